@@ -1,0 +1,188 @@
+// The instance block: one per open document, passed last to almost every routine. It holds, in
+// this order, the state that the host may save and restore between read calls, the document
+// state rebuilt at each open and section start, the host's call-back slots and the host words.
+// Every allocation that outlives a call is reachable from here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "frame/handle.h"
+#include "frame/host/callbacks.h"
+#include "frame/host/file_object.h"
+#include "frame/host/routines.h"
+#include "pictures/escher_records.h"
+#include "properties/records.h"
+#include "reader/resume_state.h"
+#include "structure/fkp_records.h"
+#include "structure/sttbf.h"
+#include "structure/support_context.h"
+#include "structure/windows.h"
+
+struct W97CharStream;
+struct W97ItemList;
+struct W97Story;
+
+inline constexpr size_t kSupportAreaBytes = 25976;
+inline constexpr size_t kSupportScratchBytes = 4 * kSupportScratchWords;
+inline constexpr uint32_t kWorkBufferBytes = 1024;
+inline constexpr uint32_t kPrcIndexSlots = 33;
+inline constexpr uint32_t kNameBufferUnits = 256;
+
+// What VwStreamOpen and VwStreamSection rebuild; nothing here survives a save and restore.
+struct DocState {
+  // Open state.
+  FileObject* hDocFile;     // the host's file, or the sub-file opened over it
+  uint16_t wSubFileOffset;  // kEmbeddedOffset when hDocFile is a sub-file the filter opened
+  uint16_t idFilter;
+  W97CharStream* hWordDocument;
+  W97CharStream* hTableStream;
+  W97Handle hWorkBuf;
+  uint8_t* pWorkBuf;
+  uint32_t cbWorkBuf;
+  uint32_t curCharset;
+  uint32_t propCharset;
+  W97ItemList* hFieldStack;
+  W97ItemList* hComplexProps;
+  uint8_t fSupportOpen;
+  // A table position or count of the header was beyond its stream; section start reports it.
+  uint8_t fDamagedHeader;
+
+  // The document header (FIB).
+  uint8_t fWhichTblStm;
+  uint16_t nFibEffective;
+  uint32_t fcMin;
+  uint32_t fcMac;
+  uint32_t ccpFtn;
+  uint32_t ccpHdd;
+  uint32_t ccpMcr;
+  uint32_t ccpAtn;
+  uint32_t ccpEdn;
+  uint32_t ccpTxbx;
+  uint32_t ccpHdrTxbx;
+  uint32_t ibRgLw;
+  uint32_t cslw;
+  uint32_t ibCbRgFcLcb;
+  uint32_t ibRgFcLcb;
+  uint32_t cbRgFcLcb;
+  uint32_t fcStshf;
+  uint32_t lcbStshf;
+  uint32_t fcPlcfSed;  // + 4: CP[1] of the section table
+  uint32_t cSed;
+  uint32_t fcPlcfHdd;
+  uint32_t lcbPlcfHdd;
+  uint32_t fcPlcfBteChpx;  // + 4: FC[1] of the bin table
+  uint32_t fcPlcfBtePapx;  // + 4
+  uint32_t fcDop;
+  uint32_t lcbDop;
+  uint32_t fcSttbfAssoc;
+  uint32_t lcbSttbfAssoc;
+  uint32_t fcClx;  // becomes fcPlcPcd at section start
+  uint32_t fcDggInfo;
+  uint32_t lcbDggInfo;
+  uint32_t fcPlcfLst;
+  uint32_t lcbPlfLst;
+  uint32_t fcPlfLfo;
+  uint32_t lcbPlfLfo;
+  W97SttbfState sttbfFfn;
+  W97SttbfState sttbfBkmk;
+
+  // Stories.
+  W97Story* pCurStory;
+  W97Story* pStoryMain;
+  W97Handle hStoryMain;
+  W97Story* pStoryAtn;
+  W97Handle hStoryAtn;
+  W97Story* pStoryEdn;
+  W97Handle hStoryEdn;
+  W97Story* pStoryFtn;
+  W97Handle hStoryFtn;
+  W97Story* pStoryHdr;
+  W97Handle hStoryHdr;
+  W97Story* pStoryMcr;
+  W97Handle hStoryMcr;
+
+  // Note, annotation and header windows.
+  W97SubdocWindow noteFtn;
+  W97SubdocWindow noteEdn;
+  W97SubdocWindow noteAtn;
+  W97SubdocWindow noteHdd;
+
+  // Pieces and formatting pages.
+  uint32_t fcPlcPcd;
+  uint32_t cPcd;
+  uint32_t cPrc;
+  uint32_t prcIndexStride;
+  uint32_t prcIndex[kPrcIndexSlots];
+  W97BteWindow bteChpx;
+  W97BteWindow btePapx;
+  W97PcdAhead rgPcdAhead[kPcdAhead];
+
+  // Document settings (DOP).
+  uint16_t fFacingPages;
+  uint16_t fpc;
+  uint16_t rncFtn;
+  uint16_t nFtn;
+  uint16_t fNoTabForInd;
+  int16_t dxaTab;
+  int16_t dxaHotZ;
+  uint16_t rncEdn;
+  uint16_t nEdn;
+  uint16_t epc;
+  uint8_t fHyphCapitals;
+  uint8_t fAutoHyphen;
+  uint32_t cConsecHypLim;
+  uint32_t nfcFtnRef;
+  uint32_t nfcEdnRef;
+
+  // Host strings.
+  uint32_t hDataName;
+  uint32_t hWordDocumentName;
+  uint16_t wszNameBuf[kNameBufferUnits + 1];
+
+  // Sections and the drawing layer.
+  W97ColumnEntry rgColumn[kMaxColumns];
+  uint8_t fColumnsExplicit;
+  W97EscherCtx escherCtx;
+  uint8_t supportScratch[kSupportScratchBytes];
+
+  // Stylesheet and list definitions.
+
+  // The property engine and its formatting output.
+
+  // The reader: read loop, limits, stories, fields and bookmarks.
+
+  // Pictures, drawings and embedded objects.
+
+  // Document properties.
+};
+
+struct W97Proc {
+  // The saved state: the first VwSaveStateBytes bytes.
+  uint8_t SupportArea[kSupportAreaBytes];
+  W97SupportContext supportCtx;
+  uint16_t supportState;  // SupportState
+  ResumeState resume;
+  uint8_t saveSpare[VwSaveStateBytes - kSupportAreaBytes - sizeof(W97SupportContext) - 4 - sizeof(ResumeState)];
+
+  DocState doc;
+  // In a 32-bit build the call-back slots begin where hosts and the support filter expect them.
+  uint8_t docSpare[sizeof(void*) == 4 ? 32532 - VwSaveStateBytes - sizeof(DocState) : 8];
+
+  SORoutine SoRoutines[SOCallbackCount];
+  SOUserWord SoUser1;
+  SOUserWord SoUser2;
+  uint8_t tail[8];
+};
+
+static_assert(offsetof(W97Proc, supportCtx) == kSupportAreaBytes);
+static_assert(offsetof(W97Proc, saveSpare) + sizeof(W97Proc::saveSpare) == VwSaveStateBytes);
+#if UINTPTR_MAX == 0xFFFFFFFFu
+static_assert(offsetof(W97Proc, SoRoutines) == 32532);
+#endif
+
+// Where the call-back slots begin in the instance block; VwGetInfo reports it.
+inline constexpr size_t kRoutinesOffset = offsetof(W97Proc, SoRoutines);
+
+// File id FileIdWord97Embedded: the compound file starts this far into the host's file.
+inline constexpr uint16_t kEmbeddedOffset = 128;

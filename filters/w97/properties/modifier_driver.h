@@ -1,0 +1,18 @@
+// The formatting-change driver: at a paragraph or run limit it applies the paragraph's and run's
+// property exceptions and the piece's modifier, then has the changes sent.
+#pragma once
+
+#include <cstdint>
+
+struct W97Proc;
+
+// The bits of the limit word that the driver reads.
+enum FormattingToApply : uint16_t {
+  ApplyRun = 0x1000,
+  ApplyParagraph = 0x2000,
+};
+
+void modifier_processor(uint16_t flags, W97Proc* proc);
+void prm_processor(uint16_t groupMask, uint16_t prm, W97Proc* proc);
+// 1 when the paragraph exception of cb bytes at papx (style index first) ends a table row.
+uint16_t SprmReadAheadForTtp(int16_t cb, const uint8_t* papx, W97Proc* proc);

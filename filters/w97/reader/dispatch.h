@@ -1,0 +1,12 @@
+// Character dispatch: special characters (pictures, notes marks, field characters, page numbers)
+// while the run is a special-character run, ordinary characters with paragraph, cell and row ends,
+// and each table row with its cells at its row end.
+#pragma once
+
+struct ReadCall;
+struct W97Proc;
+
+// One character of a special-character run.
+void DispatchSpecialChar(ReadCall* call, W97Proc* proc);
+// Ordinary characters until the limit.
+void DispatchOrdinaryChars(ReadCall* call, W97Proc* proc);

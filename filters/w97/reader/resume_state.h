@@ -1,0 +1,86 @@
+// Everything a read call needs to go on from where the previous one stopped. It is the last part
+// of the state that the host saves between read calls and may restore into the same instance of
+// the same open document; story records, windows, text buffers and formatting caches are rebuilt
+// from it at the start of every read call. Indexes are absolute entry numbers of their tables.
+#pragma once
+
+#include <cstdint>
+
+#include "properties/records.h"
+
+// The slots of rgiPcdResume.
+enum ResumeStorySlot {
+  ResumeMain,
+  ResumeAnnotations,
+  ResumeEndnotes,
+  ResumeFootnotes,
+  ResumeMacros,
+  ResumeHeaders,
+  ResumeTextBoxes,
+  ResumeHeaderTextBoxes,
+  ResumeStorySlots,
+};
+
+// The list position of the current story: ilvl, ilfo and the two list words after them.
+struct W97ListBytes {
+  uint8_t ilvl;
+  int16_t ilfo;
+  uint16_t wListSpare;
+  uint32_t lListSpare;
+};
+
+struct ResumeState {
+  uint32_t cpResumeMain;
+  uint32_t cpResumeHdr;
+  uint32_t cpResumeFtn;
+  uint32_t cpResumeAtn;
+  uint32_t cpResumeEdn;
+  uint32_t cpResumeTxbx;
+  uint32_t cpResumeHdrTxbx;
+  uint32_t fcResumeBkmkMain;
+  uint32_t fcResumeBkmkFtn;
+  uint32_t fcResumeBkmkHdr;
+  uint32_t fcResumeBkmkEdn;
+  uint32_t rgiPcdResume[ResumeStorySlots];
+  uint32_t iSedCur;
+  uint32_t cpSedLim;
+  uint32_t iBkfResume;
+  uint32_t iBklResume;
+  uint32_t iTxbxResume;
+  uint32_t iHdrTxbxResume;
+  uint32_t cAtnRef;
+  uint32_t cEdnRef;
+  uint32_t cFtnRef;
+  uint32_t cHddEntry;
+  uint32_t iFldResumeMain;
+  uint32_t iFldResumeTxbx;
+  uint32_t iFldResumeHdr;
+  uint32_t iFldResumeHdrTxbx;
+  uint32_t iFldResumeFtn;
+  uint32_t iFldResumeAtn;
+  uint32_t iFldResumeEdn;
+  uint32_t iSpaResumeMain;
+  uint32_t iSpaResumeHdr;
+  W97Sep sep;
+  uint32_t cFrames;
+  uint32_t cBkmkOpen;
+  uint32_t cLvlOverride;
+  uint32_t iLstNext;
+  uint32_t cPageCounter;
+  uint32_t fcLastRestart;
+  W97ListBytes rgbResumeIlvl;
+  uint16_t nFtnCur;
+  uint16_t cNoteSepLeft;
+  int16_t dxaFrameAbs;
+  int16_t dyaFrameAbs;
+  uint16_t dxaFrameWidth;
+  int16_t cBkmkInFrame;
+  uint16_t cNoteRefRuns;
+  uint8_t fltResume;
+  uint8_t fTableOpenResume;
+  uint8_t fFrameOpen;
+  uint8_t fInTxbx;
+  uint8_t fStylesheetSent;
+  uint8_t fListPlaceholderSent;
+  uint8_t fInAtn;
+};

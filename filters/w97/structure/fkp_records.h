@@ -1,0 +1,51 @@
+// The formatting-page cache of a story and the bin-table window of a document. Character and
+// paragraph formatting lives in 512-byte formatting pages (FKPs) of "WordDocument", found through
+// the two bin tables (PlcfBteChpx, PlcfBtePapx) of the table stream.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr uint32_t kFkpBytes = 512;
+inline constexpr uint32_t kBinWindow = 84;
+
+// The step from one run's BX entry to the next: a character page has one byte, a paragraph page
+// a byte and the 12-byte paragraph height.
+enum FkpKind : uint8_t { FkpChpx = 1, FkpPapx = 13 };
+
+// The most runs a page of each kind can hold: u32 rgfc[crun + 1], crun BX entries and the count.
+inline constexpr uint32_t kMaxRunsChpx = (kFkpBytes - 4 - 1) / (4 + FkpChpx);
+inline constexpr uint32_t kMaxRunsPapx = (kFkpBytes - 4 - 1) / (4 + FkpPapx);
+
+// One loaded page and the cursor on its current run. The cursor is kept as a run index, so that
+// a copy of the cache (the table look-ahead reads on one) stays on its own page.
+struct W97FkpCache {
+  uint32_t pnWanted;
+  uint32_t pnLoaded;  // 0 after a failed look-up
+  uint8_t bxApplied;  // kBxNone forces the next application
+  uint8_t cRunLeft;   // runs from the current one to the last, the current one included
+  uint8_t crun;       // runs of the loaded page; 0 when no sound page is held
+  uint8_t kind;       // FkpKind
+  uint32_t iRun;      // the current run: it ends at rgfc[iRun + 1]
+  uint32_t fcFirst;
+  uint32_t fcLast;
+  uint8_t page[kFkpBytes];  // as read; the FCs are taken from rgfc
+  uint32_t rgfc[kMaxRunsChpx + 1];
+};
+
+inline constexpr uint8_t kBxNone = 255;
+
+struct W97BteWindow {
+  uint32_t cBte;
+  uint32_t iBinFirst;
+  uint32_t cBinCached;
+  uint32_t rgfc[kBinWindow + 1];  // FC[iBinFirst + k]
+  uint32_t rgpn[kBinWindow + 1];  // rgpn[k]: the page of the bin that ends at rgfc[k]
+};
+
+// A piece beyond the story's window, read ahead by paragraph_prop_finder.
+struct W97PcdAhead {
+  uint32_t fc;
+  uint32_t cp;
+  uint16_t prm;
+};
+inline constexpr uint32_t kPcdAhead = 32;

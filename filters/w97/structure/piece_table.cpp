@@ -1,0 +1,207 @@
+// The piece table and the text fetch: each story's range of pieces, the window of pieces the
+// story reads from, and the refill of its text buffer from "WordDocument".
+#include "structure/piece_table.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "frame/char_stream.h"
+#include "frame/host_calls.h"
+#include "frame/proc.h"
+#include "structure/plc_layout.h"
+#include "structure/story.h"
+
+namespace {
+
+// The PlcPcd is a position table whose data items are piece descriptors (PCDs) of u16 flags,
+// u32 fc and u16 prm.
+constexpr uint32_t kCbPcd = 8;
+constexpr uint32_t kPcdFcOffset = 2;
+
+// Bit 30 of a piece's fc: the piece is 8-bit text at byte (fc & kFcPosition) / 2; without it the
+// piece is 16-bit text at byte fc. Either way the raw fc moves by 2 per character.
+constexpr uint32_t kFcCompressed = 0x40000000;
+constexpr uint32_t kFcPosition = 0x3FFFFFFF;
+constexpr uint32_t kRawFcPerChar = 2;
+constexpr uint32_t kCompressedFcDivisor = 2;
+constexpr uint32_t kBytesPerWideChar = 2;
+
+// Host seeks take a signed 32-bit offset: no text lies beyond this.
+constexpr uint64_t kMaxFilePosition = INT32_MAX;
+
+static_assert(sizeof(W97Story::rgchText) == kBytesPerWideChar * kTextBufferChars);
+
+bool IsCompressed(uint32_t rawFc) { return (rawFc & kFcCompressed) != 0; }
+
+// The story's last piece that the window may load. The CP walk gives a story that ends exactly
+// where the table ends one piece more than the table has; -1 for an empty table.
+int64_t LastLoadablePiece(const W97Story& story, const DocState& doc) {
+  return std::min<int64_t>(story.iPcdLast, int64_t{doc.cPcd} - 1);
+}
+
+// The pieces a window from the story's iPcdBase holds: none when the story's last piece lies
+// below the base (an inconsistent table), and never more than the window has room for.
+uint32_t WindowPieces(const W97Story& story, const DocState& doc) {
+  const int64_t pieces = LastLoadablePiece(story, doc) - story.iPcdBase + 1;
+  return static_cast<uint32_t>(std::clamp<int64_t>(pieces, 0, kPieceWindow));
+}
+
+PlcLayout PieceTable(const DocState& doc) { return {.fcPlc = doc.fcPlcPcd, .cEntries = doc.cPcd, .cbItem = kCbPcd}; }
+
+// The fc and prm of the window's pieces.
+void ReadPieceDescriptors(W97Story& story, uint32_t cPieces, W97Proc* proc) {
+  const DocState& doc = proc->doc;
+  SeekTable(PlcItemPosition(PieceTable(doc), story.iPcdBase) + kPcdFcOffset, proc);
+  for (uint32_t i = 0; i < cPieces; ++i) {
+    story.rgFc[i] = fGetLong(doc.hTableStream, proc);
+    story.rgPrm[i] = fGetWord(doc.hTableStream, proc);
+    fGetWord(doc.hTableStream, proc);  // the flags of the next PCD
+  }
+}
+
+// Piece i continues piece i - 1 in the file, so that both are fetched with one read.
+bool Continues(const W97Story& story, uint32_t i) {
+  const uint32_t before = story.rgFc[i - 1];
+  const uint32_t after = story.rgFc[i];
+  if (IsCompressed(before) != IsCompressed(after)) return false;
+  return uint64_t{before} + uint64_t{kRawFcPerChar} * story.rgCch[i - 1] == after;
+}
+
+// The window's CPs, relative to the story, and the pieces' lengths; the slot after the last
+// piece keeps the CP that ends the window, as it stands in the table.
+void ReadPieceBounds(W97Story& story, uint32_t cPieces, W97Proc* proc) {
+  W97CharStream* table = proc->doc.hTableStream;
+  uint32_t cpStart = fGetLong(table, proc);
+  story.rgCp[0] = cpStart - story.cpBase;
+  story.rgfContig[0] = 0;
+  for (uint32_t i = 1; i <= cPieces; ++i) {
+    const uint32_t cpEnd = fGetLong(table, proc);
+    story.rgCp[i] = cpEnd - story.cpBase;
+    story.rgCch[i - 1] = CpsBetween(cpStart, cpEnd);
+    story.rgfContig[i] = Continues(story, i) ? 1 : 0;
+    cpStart = cpEnd;
+  }
+  story.rgCch[cPieces] = cpStart;
+  story.rgfContig[cPieces] = 0;  // nothing is joined past the window
+}
+
+// A story that starts inside its first piece skips the characters of the piece before it.
+void TrimFirstPiece(W97Story& story) {
+  const uint32_t dcp = std::min(story.dcpFirstPiece, story.rgCch[0]);
+  story.rgFc[0] += kRawFcPerChar * dcp;
+  story.rgCch[0] -= dcp;
+  story.rgCp[0] = 0;
+}
+
+void LoadWindow(W97Story& story, uint32_t cPieces, W97Proc* proc) {
+  ReadPieceDescriptors(story, cPieces, proc);
+  SeekTable(PlcCpPosition(PieceTable(proc->doc), story.iPcdBase), proc);
+  ReadPieceBounds(story, cPieces, proc);
+  story.cPcdLoaded = cPieces;
+  story.iPcdCur = 0;
+  if (cPieces != 0 && story.iPcdBase == story.iPcdFirst && story.dcpFirstPiece != 0) TrimFirstPiece(story);
+}
+
+// The text at a piece's first CP belongs to that piece, not to the one that ends there.
+void FindCurrentPiece(W97Story& story) {
+  story.iPcdCur = 0;
+  while (story.iPcdCur + 1 < story.cPcdLoaded && story.rgCp[story.iPcdCur + 1] <= story.cpBuf) ++story.iPcdCur;
+}
+
+// The byte position in "WordDocument" of the character at cpBuf; false when cpBuf lies before
+// the current piece or the text lies where no seek reaches.
+bool TextPosition(const W97Story& story, uint64_t* position) {
+  const uint32_t rawFc = story.rgFc[story.iPcdCur];
+  const uint32_t cpPiece = story.rgCp[story.iPcdCur];
+  if (story.cpBuf < cpPiece) return false;
+  const uint64_t dcp = story.cpBuf - cpPiece;
+  *position = IsCompressed(rawFc) ? (rawFc & kFcPosition) / kCompressedFcDivisor + dcp
+                                  : rawFc + uint64_t{kBytesPerWideChar} * dcp;
+  return *position <= kMaxFilePosition;
+}
+
+// The characters one read fetches: the rest of the current piece in the buffer, and the pieces
+// that continue it in the file as long as the whole of each fits.
+uint32_t CharsToRead(const W97Story& story, uint32_t cchLeft) {
+  uint64_t cch = story.ichPieceEnd;
+  for (uint32_t j = story.iPcdCur + 1; j < story.cPcdLoaded && story.rgfContig[j] == 1; ++j) {
+    if (cch + story.rgCch[j] >= cchLeft) break;
+    cch += story.rgCch[j];
+  }
+  return static_cast<uint32_t>(std::min<uint64_t>(cch, cchLeft));
+}
+
+// Reads straight from the file object: the text of a piece is read once and never through the
+// stream's buffer. Returns the whole characters read; an odd last byte of 16-bit text is none.
+uint32_t ReadText(uint64_t position, uint32_t cch, W97Story& story, W97Proc* proc) {
+  FileObject* file = proc->doc.hWordDocument->hFile;
+  const uint32_t cbChar = story.fUnicode != 0 ? kBytesPerWideChar : 1;
+  uint32_t cbRead = 0;
+  if (VwBlockSeek(file, static_cast<int32_t>(position), FileSeekSet) != 0) return 0;
+  if (VwBlockRead(file, story.rgchText, cch * cbChar, &cbRead) != 0) return 0;
+  return cbRead / cbChar;
+}
+
+}  // namespace
+
+uint32_t FindLastPiece(uint32_t iPcdFirst, W97Story* story, uint32_t cpFirst, uint32_t ccp, uint32_t* cpPrev,
+                       uint32_t* cpNext, W97Proc* proc) {
+  const DocState& doc = proc->doc;
+  // The walk stands at the start of the story's first piece.
+  const uint32_t cpFirstPiece = *cpPrev;
+  const uint64_t cpEnd = uint64_t{cpFirst} + ccp;
+  story->iPcdBase = iPcdFirst;
+  story->iPcdLast = iPcdFirst;
+  // Each pass reads one CP; the table holds cPcd of them after CP[0], so a table whose CPs do
+  // not advance cannot hold the walk longer than its size.
+  for (uint32_t read = 0; read <= doc.cPcd && story->iPcdLast < doc.cPcd && cpEnd >= *cpNext; ++read) {
+    // 0 is the cursor before the first read: CP[0] itself starts the first piece.
+    if (*cpNext != 0) ++story->iPcdLast;
+    *cpPrev = *cpNext;
+    *cpNext = fGetLong(doc.hTableStream, proc);
+  }
+  // A table whose CPs disagree with the story lengths gives the story no offset into its piece.
+  story->dcpFirstPiece = cpFirst >= cpFirstPiece ? cpFirst - cpFirstPiece : 0;
+  return iPcdFirst;
+}
+
+void piece_handler(W97Story* story, W97Proc* proc) {
+  const DocState& doc = proc->doc;
+  // Each repeated load moves the window on by at least one piece, so the table's size bounds it.
+  for (uint32_t load = 0; load <= doc.cPcd; ++load) {
+    // The window moves on to the current piece, never past the pieces it held.
+    story->iPcdBase += std::min(story->iPcdCur, story->cPcdLoaded == 0 ? 0 : story->cPcdLoaded - 1);
+    LoadWindow(*story, WindowPieces(*story, doc), proc);
+    FindCurrentPiece(*story);
+    const bool atWindowEnd = story->iPcdCur + 1 >= story->cPcdLoaded;
+    const bool piecesBeyond = int64_t{story->iPcdBase} + story->iPcdCur < LastLoadablePiece(*story, doc);
+    if (!atWindowEnd || !piecesBeyond || story->iPcdCur == 0) return;
+  }
+}
+
+void piece_reader(uint32_t cchPieceLeft, uint32_t cchStoryLeft, W97Proc* proc) {
+  const DocState& doc = proc->doc;
+  W97Story& story = *doc.pCurStory;
+  story.cchBuf = 0;
+  story.ichPieceEnd = 0;
+  if (story.iPcdCur >= story.cPcdLoaded) {
+    SOReportError(ErrorDamagedData, proc);
+    return;
+  }
+  story.fUnicode = IsCompressed(story.rgFc[story.iPcdCur]) ? 0 : 1;
+  const uint32_t cchLeft = std::min(cchStoryLeft, kTextBufferChars);
+  story.ichPieceEnd = std::min(cchPieceLeft, cchLeft);
+  const uint32_t cchWanted = CharsToRead(story, cchLeft);
+
+  uint64_t position = 0;
+  if (!TextPosition(story, &position)) {
+    story.ichPieceEnd = 0;
+    SOReportError(ErrorDamagedData, proc);
+    return;
+  }
+  if (position < doc.fcMin) SOReportError(ErrorDamagedData, proc);
+  // A short read delivers only what was read: the buffer's older bytes are no text of this CP.
+  story.cchBuf = ReadText(position, cchWanted, story, proc);
+  if (story.cchBuf < cchWanted) SOReportError(ErrorDamagedData, proc);
+  story.ichPieceEnd = std::min(story.ichPieceEnd, story.cchBuf);
+}

@@ -1,0 +1,32 @@
+// The piece table and the text fetch. A document's text is a sequence of pieces: runs of
+// characters somewhere in "WordDocument", each 16-bit or compressed to 8 bits, each with an
+// optional property modifier. The piece table (PlcPcd, in the CLX of the table stream) maps the
+// document's CP space onto them. Each story gets its range of pieces at section start, keeps a
+// window of at most kPieceWindow of them, and reads its text from them into its buffer of
+// kTextBufferChars characters: the only way document text reaches the reader.
+#pragma once
+
+#include <cstdint>
+
+struct W97Proc;
+struct W97Story;
+
+// Gives the story of ccp CPs from cpFirst its piece range, starting at piece iPcdFirst: sets its
+// iPcdBase, iPcdLast and dcpFirstPiece (the CPs of its first piece that lie before it) and
+// returns iPcdFirst. Called for each present story in CP order, with the table stream at CP[1]
+// of the PlcPcd; *cpPrev and *cpNext are the cursors that the calls share, 0 before the first,
+// and each call after the first starts at the previous story's last piece.
+uint32_t FindLastPiece(uint32_t iPcdFirst, W97Story* story, uint32_t cpFirst, uint32_t ccp, uint32_t* cpPrev,
+                       uint32_t* cpNext, W97Proc* proc);
+
+// Moves the story's piece window on to its current piece and loads it, so that iPcdCur is the
+// piece that holds cpBuf.
+void piece_handler(W97Story* story, W97Proc* proc);
+
+// Fills the current story's text buffer from its current piece, and from the pieces that
+// continue it in the file: at most cchPieceLeft characters of the current piece and
+// cchStoryLeft of the story. Sets fUnicode, ichPieceEnd and cchBuf; ichRead is the caller's.
+// Text before fcMin is reported as damaged and read all the same; a short read, text where no
+// seek reaches and a current piece outside the window are reported, and only the characters
+// actually read are delivered (none for the last two).
+void piece_reader(uint32_t cchPieceLeft, uint32_t cchStoryLeft, W97Proc* proc);

@@ -1,0 +1,85 @@
+// The walk over the pieces that follow a story's current piece. The piece table is u32
+// CP[cPcd + 1] followed by cPcd piece descriptors (PCD) of u16 flags, u32 fc and u16 prm.
+#include "structure/piece_walk.h"
+
+#include "frame/char_stream.h"
+#include "frame/proc.h"
+#include "structure/plc_layout.h"
+#include "structure/story.h"
+
+namespace {
+
+constexpr uint32_t kCbPcd = sizeof(uint16_t) + sizeof(uint32_t) + sizeof(uint16_t);  // flags, fc, prm
+constexpr uint32_t kPcdPrmOffset = sizeof(uint16_t) + sizeof(uint32_t);
+// The reader reloads the story's window when it reaches this window index, so the walk takes the
+// window's pieces below it and reads the rest itself.
+constexpr uint32_t kWindowPiecesWalked = kPieceWindow - 1;
+// A read of pieces ahead yields one piece fewer than it reads: the last entry read only supplies
+// the CP that ends the piece before it.
+constexpr uint32_t kAheadPiecesWalked = kPcdAhead - 1;
+
+uint32_t AbsoluteIndexAfter(uint32_t iPcdBase, uint32_t count) {
+  return count > UINT32_MAX - iPcdBase ? UINT32_MAX : iPcdBase + count;
+}
+
+PlcLayout PieceTable(const W97Proc* proc) {
+  return {.fcPlc = proc->doc.fcPlcPcd, .cEntries = proc->doc.cPcd, .cbItem = kCbPcd};
+}
+
+void ReadPiecesAhead(PieceWalk* walk, uint32_t first, W97Proc* proc) {
+  W97CharStream* table = proc->doc.hTableStream;
+  const PlcLayout pieces = PieceTable(proc);
+  SeekTable(PlcCpPosition(pieces, first), proc);
+  for (uint32_t k = 0; k < kPcdAhead; ++k) walk->rgAhead[k].cp = fGetLong(table, proc);
+  SeekTable(PlcItemPosition(pieces, first), proc);
+  for (uint32_t k = 0; k < kPcdAhead; ++k) {
+    fGetWord(table, proc);  // flags: nothing the finders use
+    walk->rgAhead[k].fc = fGetLong(table, proc);
+    walk->rgAhead[k].prm = fGetWord(table, proc);
+  }
+  walk->iAheadFirst = first;
+  walk->fAheadRead = true;
+}
+
+WalkPiece WindowPiece(const W97Story& story, uint32_t iWindow) {
+  return {.iPcd = AbsoluteIndexAfter(story.iPcdBase, iWindow),
+          .rawFc = story.rgFc[iWindow],
+          .cch = story.rgCch[iWindow],
+          .prm = story.rgPrm[iWindow]};
+}
+
+}  // namespace
+
+PieceWalk StartPieceWalk(const W97Story* story, uint32_t iPcdLim, W97PcdAhead* rgAhead, W97Proc* proc) {
+  const uint32_t windowWalked = story->cPcdLoaded < kWindowPiecesWalked ? story->cPcdLoaded : kWindowPiecesWalked;
+  return {.story = story,
+          .iPcdLim = iPcdLim < proc->doc.cPcd ? iPcdLim : proc->doc.cPcd,
+          .iWindowLim = AbsoluteIndexAfter(story->iPcdBase, windowWalked),
+          .rgAhead = rgAhead,
+          .iAheadFirst = 0,
+          .fAheadRead = false,
+          .cur = WindowPiece(*story, story->iPcdCur)};
+}
+
+bool NextPiece(PieceWalk* walk, W97Proc* proc) {
+  // The walk's last piece is the one before iPcdLim.
+  if (walk->iPcdLim == 0 || walk->cur.iPcd >= walk->iPcdLim - 1) return false;
+  const uint32_t next = walk->cur.iPcd + 1;
+  if (next < walk->iWindowLim) {
+    walk->cur = WindowPiece(*walk->story, next - walk->story->iPcdBase);
+    return true;
+  }
+  if (!walk->fAheadRead || next < walk->iAheadFirst || next - walk->iAheadFirst >= kAheadPiecesWalked) {
+    ReadPiecesAhead(walk, next, proc);
+  }
+  const uint32_t k = next - walk->iAheadFirst;
+  const W97PcdAhead& piece = walk->rgAhead[k];
+  walk->cur = {.iPcd = next, .rawFc = piece.fc, .cch = CpsBetween(piece.cp, walk->rgAhead[k + 1].cp), .prm = piece.prm};
+  return true;
+}
+
+uint16_t LastPiecePrm(W97Proc* proc) {
+  if (proc->doc.cPcd == 0) return 0;
+  SeekTable(PlcItemPosition(PieceTable(proc), proc->doc.cPcd - 1) + kPcdPrmOffset, proc);
+  return fGetWord(proc->doc.hTableStream, proc);
+}

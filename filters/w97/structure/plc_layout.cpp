@@ -1,0 +1,18 @@
+// The seek to a position-table entry.
+#include "structure/plc_layout.h"
+
+#include "frame/char_stream.h"
+#include "frame/proc.h"
+
+namespace {
+
+// The character stream takes 32-bit targets; this one is beyond every stream a host can open.
+constexpr uint32_t kUnreachable = UINT32_MAX;
+
+}  // namespace
+
+void SeekTable(uint64_t position, W97Proc* proc) {
+  const uint32_t target = position < kUnreachable ? static_cast<uint32_t>(position) : kUnreachable;
+  // A failed seek leaves the stream empty at the target, which is what the reads after it need.
+  VwCharSeek(proc->doc.hTableStream, static_cast<int32_t>(target), CharSeekSet);
+}

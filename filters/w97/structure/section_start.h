@@ -1,0 +1,10 @@
+// Section start: the host entry that follows a successful open and precedes the first read.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/host/file_object.h"
+
+struct W97Proc;
+
+int32_t VwStreamSection(FileObject* file, W97Proc* proc);

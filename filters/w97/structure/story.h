@@ -1,0 +1,111 @@
+// The record of one story: main text, footnotes, headers and footers, macros, annotations,
+// endnotes, and the text boxes of the main and header stories. It holds the story's piece window
+// and text buffer, its windows onto the position tables, its formatting-page caches, the current
+// character, paragraph and row properties with their change masks, and the reader's state.
+#pragma once
+
+#include <cstdint>
+
+#include "frame/handle.h"
+#include "frame/host/records.h"
+#include "pictures/pic_info.h"
+#include "properties/records.h"
+#include "structure/fkp_records.h"
+#include "structure/windows.h"
+
+// The kind word of a story, ORed into every location id and note id given to the host.
+enum StoryKind : uint32_t {
+  StoryMain = 0,  // also the macro text
+  StoryAnnotations = 0x10000000,
+  StoryEndnotes = 0x20000000,
+  StoryTextBoxes = 0x30000000,
+  StoryFootnotes = 0x40000000,
+  StoryHeaders = 0x80000000,
+};
+
+inline constexpr uint32_t kPieceWindow = 32;
+inline constexpr uint32_t kTextBufferChars = 256;
+inline constexpr uint32_t kFieldInstructionBytes = 258;
+
+// The field of fcFldData that holds no position.
+inline constexpr uint32_t kNoFieldData = 0xFFFFFFFF;
+
+struct W97Story {
+  uint32_t spidTxbx;
+  uint32_t fcPibName;
+  uint32_t storyKind;
+  W97SubdocWindow txbxWindow;
+  W97Story* pTxbxStory;
+  W97Handle hTxbxStory;
+  W97Story* pParentStory;
+  uint32_t ccpText;
+  W97BkmkWindow bkfWindow;
+  W97BkmkWindow bklWindow;
+  W97FldWindow fldWindow;
+  uint32_t fcFldData;
+  W97SpaWindow spaWindow;
+  uint32_t fcBkmkNameSave;
+  uint8_t fUnicode;
+  uint16_t ichRead;
+  uint8_t fHyperlinkOpen;
+  uint32_t cBkmkDepthLink;
+  uint8_t fLinkOpen;
+  uint8_t fTableOpen;
+  uint16_t fEnteredSubdoc;
+  uint16_t fCloseTableAtEnd;
+  uint16_t fTableDeferred;
+  uint16_t fStyleDefinition;
+  uint16_t fFrameDeferred;
+  // Piece indexes are absolute unless named window indexes; none may wrap on a large table.
+  uint32_t iPcdCur;  // window index of the piece holding the current text
+  uint32_t iPcdFirst;
+  uint32_t iPcdBase;  // absolute index of window entry 0
+  uint32_t iPcdLast;
+  uint32_t cPcdLoaded;  // pieces the window holds, at most kPieceWindow
+  uint32_t rgFc[kPieceWindow + 1];
+  uint32_t rgCch[kPieceWindow + 1];
+  uint32_t rgCp[kPieceWindow + 1];
+  uint16_t rgPrm[kPieceWindow + 1];
+  uint8_t rgfContig[kPieceWindow + 1];
+  uint8_t rgchText[2 * kTextBufferChars];
+  uint16_t prmCur;
+  uint16_t prmPrev;
+  W97FkpCache fkpChpx;
+  W97FkpCache fkpPapx;
+  CHP chp;
+  PAP pap;
+  uint8_t ilvl;
+  int16_t ilfo;
+  uint16_t wListSpare;
+  uint32_t lListSpare;
+  TAP tap;
+  uint32_t ichPieceEnd;
+  uint32_t cchBuf;
+  uint32_t cpBuf;
+  uint32_t cpLim;
+  uint32_t cpBase;
+  uint32_t dcpFirstPiece;
+  uint16_t grfLimit;
+  uint32_t chpChangeMask;
+  uint32_t chpChangeMask2;
+  uint32_t chpChangeMaskDeferred;
+  uint32_t papChangeMask;
+  uint32_t papChangeMaskDeferred;
+  uint32_t papChangeMask2;
+  uint32_t papChangeMask2Deferred;
+  uint32_t picLocSpec;  // PIC position in "Data" + 1; 0 none
+  uint32_t picLocOle;   // object id + 1; 0 none
+  W97PicInfo pic;
+  uint8_t cchFldInstr;
+  uint8_t fltCur;
+  uint8_t rgchFldInstr[kFieldInstructionBytes];
+  uint32_t cpDateField;
+  uint16_t fDelRevRun;
+  int16_t dxaAbsDeferred;
+  int16_t dyaAbsDeferred;
+  uint16_t dxaWidthDeferred;
+  SOFrameDesc deferredFrame;
+  uint16_t fBkmkDeferred;
+  uint16_t fNoTableEvents;
+  uint16_t fTableInTxbx;
+};

@@ -1,0 +1,95 @@
+// The stand-in host's binding of the filter: loading the module, taking the routine table from
+// VwGetRtns, and the life of one instance block.
+#include "host/filter_module.h"
+
+#include <dlfcn.h>
+
+#include <array>
+
+namespace {
+
+constexpr char kBindingRoutine[] = "VwGetRtns";
+constexpr char kUnknownLoadError[] = "the module could not be loaded";
+
+template <typename Routine>
+Routine SlotAs(const std::array<VwRoutine, VwRoutineTableSlots>& table, VwRoutineSlot slot) {
+  return reinterpret_cast<Routine>(table[slot]);
+}
+
+void SetError(std::string* error, const char* text) {
+  if (error != nullptr) *error = text != nullptr ? text : kUnknownLoadError;
+}
+
+}  // namespace
+
+void BindFilter(VwGetRtnsFn getRtns, FilterModule* module) {
+  // Slots that the version does not ask for keep what the host put there: null here.
+  std::array<VwRoutine, VwRoutineTableSlots> table{};
+  getRtns(table.data(), kHostInterfaceVersion);
+  *module = FilterModule{
+      .library = nullptr,
+      .streamOpen = SlotAs<VwStreamOpenFn>(table, SlotStreamOpen),
+      .streamSection = SlotAs<VwStreamSectionFn>(table, SlotStreamSection),
+      .streamRead = SlotAs<VwStreamReadFn>(table, SlotStreamRead),
+      .streamTell = SlotAs<VwStreamTellFn>(table, SlotStreamTell),
+      .streamSeek = SlotAs<VwStreamSeekFn>(table, SlotStreamSeek),
+      .getInfo = SlotAs<VwGetInfoFn>(table, SlotGetInfo),
+      .getData = SlotAs<VwGetDataFn>(table, SlotGetData),
+      .setData = SlotAs<VwSetDataFn>(table, SlotSetData),
+      .localUp = SlotAs<VwLocalUpFn>(table, SlotLocalUp),
+      .localDown = SlotAs<VwLocalDownFn>(table, SlotLocalDown),
+      .allocProc = SlotAs<VwAllocProcFn>(table, SlotAllocProc),
+      .freeProc = SlotAs<VwFreeProcFn>(table, SlotFreeProc),
+      .setUser = SlotAs<VwSetUserFn>(table, SlotSetUser),
+      .setSoRtn = SlotAs<VwSetSoRtnFn>(table, SlotSetSoRtn),
+      .streamClose = SlotAs<VwStreamCloseFn>(table, SlotStreamClose),
+  };
+}
+
+bool LoadFilterModule(const char* path, FilterModule* module, std::string* error) {
+  void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    SetError(error, dlerror());
+    return false;
+  }
+  void* getRtns = dlsym(library, kBindingRoutine);
+  if (getRtns == nullptr) {
+    SetError(error, dlerror());
+    dlclose(library);
+    return false;
+  }
+  BindFilter(reinterpret_cast<VwGetRtnsFn>(getRtns), module);
+  module->library = library;
+  return true;
+}
+
+void UnloadFilterModule(FilterModule* module) {
+  if (module->library != nullptr) dlclose(module->library);
+  *module = FilterModule{};
+}
+
+bool CreateInstance(const FilterModule* module, FilterInstance* instance) {
+  *instance = FilterInstance{.module = module, .proc = module->allocProc(), .localHandle = 0};
+  if (instance->proc == nullptr) return false;
+  // The stand-in's handle for an instance is the address of its record, which the filter writes
+  // back into the record's own handle word.
+  module->localUp(reinterpret_cast<uintptr_t>(instance), &instance->localHandle, instance->proc);
+  return true;
+}
+
+void DestroyInstance(FilterInstance* instance) {
+  if (instance->proc == nullptr) return;
+  instance->module->localDown(instance->localHandle, &instance->localHandle, instance->proc);
+  instance->module->freeProc(instance->proc);
+  instance->proc = nullptr;
+}
+
+const char* RefusalText(int32_t openResult) {
+  switch (openResult) {
+    case VwOpenEncrypted: return "encrypted document";
+    case VwOpenOutOfMemory: return "out of memory";
+    case VwOpenTooOld: return "format older than Word 97";
+    case VwOpenNotWord:
+    default: return "not a readable Word document";
+  }
+}

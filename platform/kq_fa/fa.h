@@ -1,0 +1,41 @@
+/* The host's support-filter service: opens the drawing support filter for a document, switches
+ * the filter context after each call into it, and closes it. C-compatible. */
+#ifndef W97_PLATFORM_KQ_FA_FA_H
+#define W97_PLATFORM_KQ_FA_FA_H
+
+#include <stdint.h>
+
+#include "frame/host/callbacks.h"
+#include "frame/host/file_object.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct W97Proc W97Proc;
+
+/* A routine of the drawing support filter, called with a fixed first word and the instance block. */
+typedef int32_t (*FASupportRoutine)(uint32_t magic, W97Proc* proc);
+
+enum { FASupportRoutineSlots = 5 };
+
+#if defined(__GNUC__)
+#define FA_EXPORT __attribute__((visibility("default")))
+#else
+#define FA_EXPORT
+#endif
+
+/* Fills routines and returns the support filter's handle; *noFilter non-zero means there is no
+ * support filter for filterId. */
+FA_EXPORT uintptr_t FAOpenSupportFilter(FileObject* file, uint16_t filterId, FASupportRoutine* routines,
+                                        uint16_t* status, uint16_t* noFilter);
+/* Called after every call into the support filter except its close routine; the result is the
+ * instance block to go on with. */
+FA_EXPORT W97Proc* FASwitchFilterContext(void* switchArea, SORoutine* savedRoutines);
+FA_EXPORT void FACloseSupportFilter(uintptr_t supportFilter);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

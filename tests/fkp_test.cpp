@@ -1,0 +1,470 @@
+// Formatting pages (FKPs), the bin tables that find them, and the property finders, on table and
+// page bytes built here. A page is u32 rgfc[crun + 1], crun BX entries (one byte on a character
+// page, a byte and a 12-byte paragraph height on a paragraph page) and crun in its last byte; run
+// i covers rgfc[i] <= FC < rgfc[i + 1]. A bin table is u32 FC[cBte + 1] then u32 PN[cBte], bin i
+// covering FC[i] <= FC < FC[i + 1] in page PN[i]. Expected values come from those layouts.
+#include "structure/fkp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "structure/piece_walk.h"
+#include "support/raw_instance.h"
+
+namespace {
+
+struct LittleEndian {
+  std::vector<uint8_t> bytes;
+  LittleEndian& u16(uint16_t v) {
+    bytes.push_back(static_cast<uint8_t>(v));
+    bytes.push_back(static_cast<uint8_t>(v >> 8));
+    return *this;
+  }
+  LittleEndian& u32(uint32_t v) { return u16(static_cast<uint16_t>(v)).u16(static_cast<uint16_t>(v >> 16)); }
+  LittleEndian& padTo(uint32_t offset) {
+    bytes.resize(offset, 0);
+    return *this;
+  }
+  uint32_t size() const { return static_cast<uint32_t>(bytes.size()); }
+};
+
+// ---- Bytes of the document ----
+
+constexpr uint32_t kPheBytes = 12;
+
+struct Page {
+  std::vector<uint32_t> fcs;                   // crun + 1 boundaries
+  std::vector<uint8_t> bxs;                    // one per run
+  std::optional<uint8_t> crun = std::nullopt;  // a count other than the runs given
+};
+
+std::vector<uint8_t> PageBytes(FkpKind kind, const Page& page) {
+  LittleEndian out;
+  for (uint32_t fc : page.fcs) out.u32(fc);
+  for (uint8_t bx : page.bxs) {
+    out.bytes.push_back(bx);
+    if (kind == FkpPapx) out.bytes.insert(out.bytes.end(), kPheBytes, 0xCC);
+  }
+  out.padTo(kFkpBytes);
+  out.bytes[kFkpBytes - 1] = page.crun.value_or(static_cast<uint8_t>(page.fcs.size() - 1));
+  return out.bytes;
+}
+
+// "WordDocument" with the given pages at pn x 512; the bytes before them are the header's.
+std::vector<uint8_t> WordDocument(FkpKind kind, const std::vector<std::pair<uint32_t, Page>>& pages) {
+  std::vector<uint8_t> bytes;
+  for (const auto& [pn, page] : pages) {
+    if (bytes.size() < (pn + 1) * kFkpBytes) bytes.resize((pn + 1) * kFkpBytes, 0);
+    const std::vector<uint8_t> image = PageBytes(kind, page);
+    std::copy(image.begin(), image.end(), bytes.begin() + pn * kFkpBytes);
+  }
+  return bytes;
+}
+
+// Appends a bin table and points the window at it; returns the position of its FC[1].
+uint32_t AppendBinTable(LittleEndian& table, W97BteWindow* bins, const std::vector<uint32_t>& fcs,
+                        const std::vector<uint32_t>& pns) {
+  const uint32_t fcPlcfBte = table.size();
+  for (uint32_t fc : fcs) table.u32(fc);
+  for (uint32_t pn : pns) table.u32(pn);
+  *bins = W97BteWindow{};
+  bins->cBte = static_cast<uint32_t>(pns.size());
+  return fcPlcfBte + 4;
+}
+
+// Pieces of the tests: piece i holds kPieceChars 16-bit characters from CP i x kPieceChars, at
+// byte kPieceFc + i x kPieceStride of "WordDocument", with modifier kPrmBase + i.
+constexpr uint32_t kPieceChars = 10;
+constexpr uint32_t kPieceFc = 0x10000;
+constexpr uint32_t kPieceStride = 0x100;
+constexpr uint16_t kPrmBase = 0x1000;
+
+uint32_t PieceFc(uint32_t i) { return kPieceFc + kPieceStride * i; }
+uint32_t PieceEndFc(uint32_t i) { return PieceFc(i) + 2 * kPieceChars; }
+uint16_t PiecePrm(uint32_t i) { return static_cast<uint16_t>(kPrmBase + i); }
+
+void AppendPieceTable(LittleEndian& table, uint32_t cPcd, W97Proc* proc) {
+  proc->doc.fcPlcPcd = table.size();
+  proc->doc.cPcd = cPcd;
+  for (uint32_t i = 0; i <= cPcd; ++i) table.u32(kPieceChars * i);
+  for (uint32_t i = 0; i < cPcd; ++i) table.u16(0).u32(PieceFc(i)).u16(PiecePrm(i));
+}
+
+// The story's window as the piece table's loader leaves it: pieces from iPcdBase, at most 32.
+void LoadPieceWindow(W97Story* story, uint32_t iPcdBase, uint32_t iPcdLast, uint32_t cPcd) {
+  story->iPcdBase = iPcdBase;
+  story->iPcdLast = iPcdLast;
+  story->iPcdCur = 0;
+  const uint32_t last = std::min(iPcdLast, cPcd - 1);
+  story->cPcdLoaded = std::min(last - iPcdBase + 1, kPieceWindow);
+  for (uint32_t k = 0; k < story->cPcdLoaded; ++k) {
+    story->rgFc[k] = PieceFc(iPcdBase + k);
+    story->rgCch[k] = kPieceChars;
+    story->rgCp[k] = kPieceChars * (iPcdBase + k);
+    story->rgPrm[k] = PiecePrm(iPcdBase + k);
+  }
+  story->rgCp[story->cPcdLoaded] = kPieceChars * (iPcdBase + story->cPcdLoaded);
+  story->fUnicode = 1;
+}
+
+// ---- Bin tables ----
+
+TEST(BinTable, AnswersThePageOfTheBinHoldingEachPosition) {
+  RawInstance raw;
+  LittleEndian table;
+  table.padTo(0x20);
+  // Bin 1 is empty: it begins and ends at 200.
+  const uint32_t fcPlus4 = AppendBinTable(table, &raw.doc().bteChpx, {100, 200, 200, 300, 400}, {7, 8, 9, 10});
+  raw.SetTableStream(table.bytes);
+
+  struct Case {
+    uint32_t fc, pn;
+  };
+  const Case cases[] = {
+      {50, 7},  // before the first bin: the scan from FC[1] stops at bin 0
+      {100, 7},        {199, 7}, {200, 9}, {299, 9}, {300, 10}, {399, 10}, {400, 0},  // past the last bin
+      {0xFFFFFFFF, 0},
+  };
+  W97BteWindow shared = raw.doc().bteChpx;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fc);
+    W97BteWindow fresh = raw.doc().bteChpx;
+    EXPECT_EQ(prop_finder(&fresh, fcPlus4, c.fc, raw.proc), c.pn);
+    // A window that earlier look-ups have filled answers the same.
+    EXPECT_EQ(prop_finder(&shared, fcPlus4, c.fc, raw.proc), c.pn);
+  }
+}
+
+TEST(BinTable, ATableOfZeroFcsAnswersItsOwnMark) {
+  RawInstance raw;
+  LittleEndian table;
+  const uint32_t fcZeros = AppendBinTable(table, &raw.doc().bteChpx, {0, 0, 0, 0}, {7, 8, 9});
+  const uint32_t fcNone = AppendBinTable(table, &raw.doc().btePapx, {0}, {});
+  raw.SetTableStream(table.bytes);
+  for (uint32_t fc : {0u, 1000u}) {
+    W97BteWindow zeros = raw.doc().bteChpx;
+    EXPECT_EQ(prop_finder(&zeros, fcZeros, fc, raw.proc), kPnAllZeroTable) << fc;
+    W97BteWindow none = raw.doc().btePapx;
+    EXPECT_EQ(prop_finder(&none, fcNone, fc, raw.proc), 0u) << fc;
+  }
+}
+
+TEST(BinTable, APositionOutsideTheWindowCachesUpTo84BinsFromItsBin) {
+  constexpr uint32_t kBins = 200;
+  std::vector<uint32_t> fcs, pns;
+  for (uint32_t i = 0; i <= kBins; ++i) fcs.push_back(1000 + 10 * i);
+  for (uint32_t i = 0; i < kBins; ++i) pns.push_back(50 + i);
+  RawInstance raw;
+  LittleEndian table;
+  W97BteWindow& bins = raw.doc().bteChpx;
+  const uint32_t fcPlus4 = AppendBinTable(table, &bins, fcs, pns);
+  raw.SetTableStream(table.bytes);
+
+  EXPECT_EQ(prop_finder(&bins, fcPlus4, 1105, raw.proc), 60u);  // bin 10
+  EXPECT_EQ(bins.iBinFirst, 10u);
+  EXPECT_EQ(bins.cBinCached, kBinWindow);
+  EXPECT_EQ(bins.rgfc[0], 1100u);
+
+  EXPECT_EQ(prop_finder(&bins, fcPlus4, 2505, raw.proc), 200u);  // bin 150, past the window
+  EXPECT_EQ(bins.iBinFirst, 150u);
+  EXPECT_EQ(bins.cBinCached, 50u);  // the bins left in the table
+
+  // Inside the window the answer needs no input: it holds with the table stream gone.
+  raw.SetTableStream({});
+  EXPECT_EQ(prop_finder(&bins, fcPlus4, 2605, raw.proc), 210u);
+  EXPECT_EQ(prop_finder(&bins, fcPlus4, 2999, raw.proc), 249u);
+
+  raw.SetTableStream(table.bytes);
+  EXPECT_EQ(prop_finder(&bins, fcPlus4, 3000, raw.proc), 0u);  // past the table's last bin
+}
+
+// ---- Pages and the run cursor ----
+
+constexpr uint32_t kPn = 3;
+
+struct Cursor {
+  uint32_t fcLim;
+  uint8_t bx;
+  uint8_t cRunLeft;
+  bool operator==(const Cursor&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Cursor& c) {
+  return out << "{fcLim " << c.fcLim << " bx " << int{c.bx} << " left " << int{c.cRunLeft} << "}";
+}
+Cursor CursorOf(const W97FkpCache& cache) { return {RunFcLim(&cache), RunBx(&cache), cache.cRunLeft}; }
+
+W97FkpCache CacheWanting(FkpKind kind, uint32_t pn) {
+  W97FkpCache cache{};
+  cache.kind = kind;
+  cache.pnWanted = pn;
+  return cache;
+}
+
+TEST(FormattingPage, PutsTheCursorOnTheRunHoldingThePosition) {
+  RawInstance raw;
+  raw.SetWordDocument(WordDocument(FkpChpx, {{kPn, {.fcs = {1000, 1010, 1030, 1060}, .bxs = {5, 0, 9}}}}));
+  struct Case {
+    uint32_t fc;
+    Cursor cursor;
+  };
+  const Case cases[] = {{1000, {1010, 5, 3}}, {1009, {1010, 5, 3}}, {1010, {1030, 0, 2}}, {1059, {1060, 9, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fc);
+    W97FkpCache cache = CacheWanting(FkpChpx, kPn);
+    load_fkp(&cache, c.fc, &raw.doc().bteChpx, 0, raw.proc);
+    EXPECT_EQ(CursorOf(cache), c.cursor);
+    EXPECT_EQ(cache.pnLoaded, kPn);
+    EXPECT_EQ(cache.bxApplied, kBxNone);
+    EXPECT_EQ(cache.fcFirst, 1000u);
+    EXPECT_EQ(cache.fcLast, 1060u);
+  }
+  EXPECT_EQ(raw.damageReports, 0);
+}
+
+TEST(FormattingPage, StepsThroughTheRunsAndStopsOnTheLast) {
+  RawInstance raw;
+  raw.SetWordDocument(WordDocument(FkpChpx, {{kPn, {.fcs = {1000, 1010, 1030, 1060}, .bxs = {5, 0, 9}}}}));
+  W97FkpCache cache = CacheWanting(FkpChpx, kPn);
+  load_fkp(&cache, 1000, &raw.doc().bteChpx, 0, raw.proc);
+  const Cursor steps[] = {{1030, 0, 2}, {1060, 9, 1}, {1060, 9, 0}, {1060, 9, 0}};
+  for (const Cursor& expected : steps) {
+    StepRun(&cache);
+    EXPECT_EQ(CursorOf(cache), expected);
+  }
+}
+
+TEST(FormattingPage, AParagraphPageStepsThirteenBytesPerRun) {
+  RawInstance raw;
+  raw.SetWordDocument(WordDocument(FkpPapx, {{kPn, {.fcs = {2000, 2100, 2200, 2300}, .bxs = {7, 11, 13}}}}));
+  W97FkpCache cache = CacheWanting(FkpPapx, kPn);
+  load_fkp(&cache, 2150, &raw.doc().btePapx, 0, raw.proc);
+  EXPECT_EQ(CursorOf(cache), (Cursor{2200, 11, 2}));
+  // A copy keeps its own cursor on its own page.
+  W97FkpCache copy = cache;
+  StepRun(&copy);
+  EXPECT_EQ(CursorOf(copy), (Cursor{2300, 13, 1}));
+  EXPECT_EQ(CursorOf(cache), (Cursor{2200, 11, 2}));
+}
+
+TEST(FormattingPage, APositionAtThePagesLastFcLoadsTheNextPage) {
+  RawInstance raw;
+  LittleEndian table;
+  const uint32_t fcPlus4 = AppendBinTable(table, &raw.doc().bteChpx, {1000, 1060, 1200}, {3, 4});
+  raw.SetTableStream(table.bytes);
+  raw.SetWordDocument(WordDocument(
+      FkpChpx, {{3, {.fcs = {1000, 1030, 1060}, .bxs = {1, 2}}}, {4, {.fcs = {1060, 1100, 1200}, .bxs = {3, 4}}}}));
+  W97FkpCache cache = CacheWanting(FkpChpx, 3);
+  load_fkp(&cache, 1060, &raw.doc().bteChpx, fcPlus4, raw.proc);
+  EXPECT_EQ(cache.pnLoaded, 4u);
+  EXPECT_EQ(cache.fcFirst, 1060u);
+  EXPECT_EQ(CursorOf(cache), (Cursor{1100, 3, 2}));
+}
+
+TEST(DamagedPage, APageThatCannotBeUsedLeavesTheCacheWithoutRuns) {
+  constexpr uint32_t kGoodPn = 1;
+  const Page good{.fcs = {500, 600}, .bxs = {4}};
+  struct Case {
+    const char* what;
+    FkpKind kind;
+    uint32_t pn;
+    std::vector<uint8_t> document;
+  };
+  const Page chpxCrun255{.fcs = {1000, 1010}, .bxs = {5}, .crun = 255};
+  const Page papxCrun30{.fcs = {1000, 1010}, .bxs = {5}, .crun = static_cast<uint8_t>(kMaxRunsPapx + 1)};
+  std::vector<uint8_t> shortPage = WordDocument(FkpChpx, {{kGoodPn, good}, {kPn, {.fcs = {1000, 1010}, .bxs = {5}}}});
+  shortPage.resize(kPn * kFkpBytes + 100);
+  const Case cases[] = {
+      {"crun 255", FkpChpx, kPn, WordDocument(FkpChpx, {{kGoodPn, good}, {kPn, chpxCrun255}})},
+      {"more runs than a paragraph page holds", FkpPapx, kPn,
+       WordDocument(FkpPapx, {{kGoodPn, good}, {kPn, papxCrun30}})},
+      {"a page cut short", FkpChpx, kPn, shortPage},
+      {"a page past 4 GB", FkpChpx, 0x00800000, WordDocument(FkpChpx, {{kGoodPn, good}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawInstance raw;
+    raw.SetWordDocument(c.document);
+    W97FkpCache cache = CacheWanting(c.kind, kGoodPn);
+    load_fkp(&cache, 500, &raw.doc().bteChpx, 0, raw.proc);
+    ASSERT_EQ(CursorOf(cache), (Cursor{600, 4, 1}));
+
+    cache.pnWanted = c.pn;
+    load_fkp(&cache, 1000, &raw.doc().bteChpx, 0, raw.proc);
+    EXPECT_EQ(cache.crun, 0);
+    EXPECT_EQ(cache.pnLoaded, 0u);
+    // Nothing of the page before shows through.
+    EXPECT_EQ(CursorOf(cache), (Cursor{0, 0, 0}));
+    EXPECT_EQ(cache.fcLast, 0u);
+    EXPECT_EQ(raw.damageReports, 1);
+  }
+}
+
+TEST(DamagedPage, PagesFullToTheirKindsLimitAreSound) {
+  for (const FkpKind kind : {FkpChpx, FkpPapx}) {
+    SCOPED_TRACE(int{kind});
+    const uint32_t crun = kind == FkpChpx ? kMaxRunsChpx : kMaxRunsPapx;
+    Page page;
+    for (uint32_t i = 0; i <= crun; ++i) page.fcs.push_back(1000 + 2 * i);
+    for (uint32_t i = 0; i < crun; ++i) page.bxs.push_back(static_cast<uint8_t>(i + 1));
+    RawInstance raw;
+    raw.SetWordDocument(WordDocument(kind, {{kPn, page}}));
+    W97FkpCache cache = CacheWanting(kind, kPn);
+    load_fkp(&cache, 1000 + 2 * crun - 1, &raw.doc().bteChpx, 0, raw.proc);
+    EXPECT_EQ(cache.crun, crun);
+    EXPECT_EQ(CursorOf(cache), (Cursor{1000 + 2 * crun, static_cast<uint8_t>(crun), 1}));
+    EXPECT_EQ(raw.damageReports, 0);
+  }
+}
+
+TEST(DamagedPage, FcsOutOfOrderDoNotSendTheCursorAstray) {
+  RawInstance raw;
+  // The second run would end before it starts.
+  raw.SetWordDocument(WordDocument(FkpChpx, {{kPn, {.fcs = {1000, 1050, 1020, 1080}, .bxs = {1, 2, 3}}}}));
+  struct Case {
+    uint32_t fc;
+    Cursor cursor;
+  };
+  // The backward run holds nothing: a position at or after 1050 belongs to the run after it.
+  const Case cases[] = {{1030, {1050, 1, 3}}, {1050, {1080, 3, 1}}, {1079, {1080, 3, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fc);
+    W97FkpCache cache = CacheWanting(FkpChpx, kPn);
+    load_fkp(&cache, c.fc, &raw.doc().bteChpx, 0, raw.proc);
+    EXPECT_EQ(CursorOf(cache), c.cursor);
+    EXPECT_EQ(cache.fcLast, 1080u);
+  }
+  EXPECT_EQ(raw.damageReports, 3);  // once per read of the page
+}
+
+// ---- The current character and the character finder ----
+
+TEST(CurrentFc, ComesFromThePiecesPositionAndEncoding) {
+  struct Case {
+    const char* what;
+    uint32_t rawFc;
+    uint8_t fUnicode;
+    uint32_t cpPiece, cpBuf, ichRead;
+    uint32_t fc;
+  };
+  const Case cases[] = {
+      {"16-bit text", 0x600, 1, 0, 0, 5, 0x60A},
+      {"8-bit text", 0x40000C00, 0, 0, 0, 5, 0x605},
+      {"a piece that starts later in the story", 0x40000C00, 0, 100, 96, 9, 0x605},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawInstance raw;
+    raw.story->iPcdCur = 1;
+    raw.story->rgFc[1] = c.rawFc;
+    raw.story->rgCp[1] = c.cpPiece;
+    raw.story->fUnicode = c.fUnicode;
+    raw.story->cpBuf = c.cpBuf;
+    raw.story->ichRead = static_cast<uint16_t>(c.ichRead);
+    EXPECT_EQ(CurrentFc(raw.proc), c.fc);
+  }
+}
+
+TEST(CharacterFinder, LoadsThePageOfTheCurrentCharacter) {
+  RawInstance raw;
+  LittleEndian table;
+  raw.doc().fcPlcfBteChpx = AppendBinTable(table, &raw.doc().bteChpx, {0x600, 0x700}, {2});
+  raw.SetTableStream(table.bytes);
+  raw.SetWordDocument(WordDocument(FkpChpx, {{2, {.fcs = {0x600, 0x610, 0x620, 0x700}, .bxs = {1, 2, 3}}}}));
+  raw.story->rgFc[0] = 0x40000C00;  // 8-bit text at 0x600
+  raw.story->ichRead = 20;
+  character_prop_finder(raw.proc);
+  const W97FkpCache& cache = raw.story->fkpChpx;
+  EXPECT_EQ(cache.kind, FkpChpx);
+  EXPECT_EQ(cache.pnLoaded, 2u);
+  EXPECT_EQ(CursorOf(cache), (Cursor{0x620, 2, 2}));
+}
+
+TEST(CharacterFinder, ATableOfZeroFcsMeansPageZero) {
+  RawInstance raw;
+  LittleEndian table;
+  raw.doc().fcPlcfBteChpx = AppendBinTable(table, &raw.doc().bteChpx, {0, 0}, {2});
+  raw.SetTableStream(table.bytes);
+  raw.SetWordDocument(WordDocument(FkpChpx, {{2, {.fcs = {0x600, 0x700}, .bxs = {1}}}}));
+  raw.story->rgFc[0] = 0x600;
+  character_prop_finder(raw.proc);
+  EXPECT_EQ(raw.story->fkpChpx.pnWanted, 0u);
+  EXPECT_EQ(raw.story->fkpChpx.crun, 0);
+  EXPECT_EQ(raw.damageReports, 0);
+}
+
+// ---- The paragraph and section finders ----
+
+constexpr uint32_t kPieces = 120;
+constexpr uint32_t kPapxPn = 5;
+
+class PieceFinders : public testing::Test {
+ protected:
+  // The paragraph that starts at the first piece ends with its mark as the last character of
+  // piece markPiece; one page and one bin cover every piece.
+  void Document(uint32_t cPcd, uint32_t iPcdLast, std::optional<uint32_t> markPiece) {
+    *raw_.story = W97Story{};
+    LittleEndian table;
+    AppendPieceTable(table, cPcd, raw_.proc);
+    const uint32_t fcPagesEnd = PieceFc(kPieces + 100);
+    raw_.doc().fcPlcfBtePapx = AppendBinTable(table, &raw_.doc().btePapx, {kPieceFc, fcPagesEnd}, {kPapxPn});
+    raw_.SetTableStream(table.bytes);
+    const uint32_t fcMarkEnd = markPiece ? PieceEndFc(*markPiece) : PieceFc(kPieces + 50);
+    raw_.SetWordDocument(WordDocument(FkpPapx, {{kPapxPn, {.fcs = {kPieceFc, fcMarkEnd, fcPagesEnd}, .bxs = {8, 9}}}}));
+    LoadPieceWindow(raw_.story, 0, iPcdLast, cPcd);
+  }
+
+  RawInstance raw_;
+};
+
+TEST_F(PieceFinders, TheParagraphsModifierIsThatOfThePieceHoldingItsMark) {
+  // Pieces 0 to 30 come from the story's window, later ones from the piece table 31 at a time:
+  // 31 to 61, 62 to 92, 93 on.
+  for (uint32_t markPiece : {0u, 2u, 30u, 31u, 61u, 62u, 93u, 119u}) {
+    SCOPED_TRACE(markPiece);
+    Document(kPieces, kPieces - 1, markPiece);
+    paragraph_prop_finder(raw_.proc);
+    EXPECT_EQ(raw_.story->prmCur, PiecePrm(markPiece));
+    // The paragraph cursor is on the run that ends just after the mark.
+    EXPECT_EQ(CursorOf(raw_.story->fkpPapx), (Cursor{PieceEndFc(markPiece), 8, 2}));
+    EXPECT_EQ(raw_.damageReports, 0);
+  }
+}
+
+TEST_F(PieceFinders, TheParagraphWalkEndsAtTheDocumentsLastPiece) {
+  for (uint32_t cPcd : {1u, 40u, kPieces}) {
+    SCOPED_TRACE(cPcd);
+    Document(cPcd, cPcd - 1, std::nullopt);
+    paragraph_prop_finder(raw_.proc);
+    EXPECT_EQ(raw_.story->prmCur, PiecePrm(cPcd - 1));
+  }
+}
+
+TEST_F(PieceFinders, TheSectionsModifierIsThatOfThePieceHoldingItsLastCharacter) {
+  struct Case {
+    uint32_t iPcdLast, cp;
+    uint16_t prm;
+  };
+  const Case cases[] = {
+      {kPieces - 1, 5, PiecePrm(0)},
+      {kPieces - 1, 10, PiecePrm(0)},  // the character before CP 10 is the first piece's last
+      {kPieces - 1, 11, PiecePrm(1)},
+      {kPieces - 1, 405, PiecePrm(40)},  // beyond the story's window
+      {50, 505, PiecePrm(50)},           // inside the story's last piece, which the next story shares
+      {50, 600, PiecePrm(kPieces - 1)},  // past the story: the document's last piece
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "iPcdLast " << c.iPcdLast << " cp " << c.cp);
+    Document(kPieces, c.iPcdLast, std::nullopt);
+    const W97Story before = *raw_.story;
+    EXPECT_EQ(section_prop_finder(c.cp, raw_.proc), c.prm);
+    // The story's own window is not moved.
+    EXPECT_EQ(raw_.story->iPcdBase, before.iPcdBase);
+    EXPECT_EQ(raw_.story->iPcdCur, before.iPcdCur);
+    EXPECT_EQ(raw_.story->rgPrm[kPieceWindow - 1], before.rgPrm[kPieceWindow - 1]);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// A host file object over bytes in memory for tests, with named children for open types 11 and
+// 12, and failures that a test can arm: the n-th read, seek, tell or open fails, counted across the
+// file and every object opened below it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frame/host/file_object.h"
+
+struct MemoryFileFaults {
+  int failReadAt = -1;  // 0-based count of read calls since the file was made; -1 never
+  int failSeekAt = -1;
+  int failTellAt = -1;
+  int failOpenAt = -1;
+  bool notCompound = false;  // the compound-file query answers "no"
+};
+
+FileObject* NewMemoryFile(std::vector<uint8_t> bytes);
+// Children are opened by name (open types 11 and 12) and share the parent's faults. A name with
+// '/' adds below a storage: "ObjectPool/_1234/\001Ole".
+void AddMemoryChild(FileObject* parent, const std::string& name, std::vector<uint8_t> bytes);
+MemoryFileFaults& FaultsOf(FileObject* file);
+// Objects opened through the file and not closed yet.
+int OpenCount(FileObject* file);
+// Frees the file and its children, and any object still open below it (check OpenCount first).
+void FreeMemoryFile(FileObject* file);

@@ -1,0 +1,52 @@
+// The raw instance block of the unit tests.
+#include "support/raw_instance.h"
+
+#include <cstdlib>
+
+#include "frame/callbacks.h"
+#include "frame/char_stream.h"
+#include "frame/host_calls.h"
+#include "support/memory_file.h"
+
+namespace {
+
+// The first host word carries the instance, as a host's own context.
+void CountReport(uint32_t errorCode, SOUserWord user1, SOUserWord) {
+  auto* raw = reinterpret_cast<RawInstance*>(user1);  // NOLINT(performance-no-int-to-ptr)
+  if (errorCode == ErrorDamagedData) ++raw->damageReports;
+}
+
+void Replace(W97CharStream** stream, FileObject** file, std::vector<uint8_t> bytes) {
+  if (*stream != nullptr) VwCharToBlock(*stream);
+  if (*file != nullptr) FreeMemoryFile(*file);
+  *file = NewMemoryFile(std::move(bytes));
+  *stream = VwBlockToChar(*file);
+}
+
+}  // namespace
+
+RawInstance::RawInstance()
+    : proc(static_cast<W97Proc*>(calloc(1, sizeof(W97Proc)))),
+      story(static_cast<W97Story*>(calloc(1, sizeof(W97Story)))) {
+  for (SORoutine& slot : proc->SoRoutines) slot = reinterpret_cast<SORoutine>(&SODummy);
+  VwSetSoRtn(SOIdReportError, reinterpret_cast<SORoutine>(&CountReport), proc);
+  proc->SoUser1 = reinterpret_cast<SOUserWord>(this);
+  proc->doc.pCurStory = story;
+}
+
+RawInstance::~RawInstance() {
+  if (proc->doc.hTableStream != nullptr) VwCharToBlock(proc->doc.hTableStream);
+  if (proc->doc.hWordDocument != nullptr) VwCharToBlock(proc->doc.hWordDocument);
+  if (tableFile_ != nullptr) FreeMemoryFile(tableFile_);
+  if (wordDocumentFile_ != nullptr) FreeMemoryFile(wordDocumentFile_);
+  free(story);
+  free(proc);
+}
+
+void RawInstance::SetTableStream(std::vector<uint8_t> bytes) {
+  Replace(&proc->doc.hTableStream, &tableFile_, std::move(bytes));
+}
+
+void RawInstance::SetWordDocument(std::vector<uint8_t> bytes) {
+  Replace(&proc->doc.hWordDocument, &wordDocumentFile_, std::move(bytes));
+}

@@ -1,0 +1,32 @@
+// A raw instance block for unit tests that call the document logic directly: zero-filled, as the
+// open leaves the document state before the header is read, with one zero-filled story as the
+// current story, streams over bytes in memory, and a count of the damaged-data reports it gets.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "frame/proc.h"
+#include "structure/story.h"
+
+struct FileObject;
+
+struct RawInstance {
+  W97Proc* proc;
+  W97Story* story;
+  int damageReports = 0;
+
+  RawInstance();
+  ~RawInstance();
+  RawInstance(const RawInstance&) = delete;
+  RawInstance& operator=(const RawInstance&) = delete;
+
+  DocState& doc() { return proc->doc; }
+  // Replace the stream, freeing the one before.
+  void SetTableStream(std::vector<uint8_t> bytes);
+  void SetWordDocument(std::vector<uint8_t> bytes);
+
+ private:
+  FileObject* tableFile_ = nullptr;
+  FileObject* wordDocumentFile_ = nullptr;
+};

@@ -1,0 +1,50 @@
+// The recording host of the tests: it registers every call-back, records each call as an event,
+// answers breaks as the test asks, and renders what it received as text to compare with.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/host/routines.h"
+
+struct Event {
+  std::string call = {};              // "SOSetAttribute"
+  std::vector<uint32_t> args = {};    // the call-back's own integer arguments
+  std::vector<uint32_t> record = {};  // a descriptor record's 32-bit words, when one was passed
+  std::u16string text = {};           // a string argument, or the characters of a SOPutChar run
+  // What the host gave back: SOPutBreak's answer, or the id that SORegisterString and
+  // SOBeginDescription wrote. 0 for every other call.
+  uint32_t result = 0;
+};
+
+struct Recorder {
+  std::vector<Event> events;
+  // The answer to SOPutBreak(code); 0 by default.
+  std::function<uint32_t(uint32_t code)> answerBreak;
+  // What SORegisterString and SOBeginDescription write back: ids counting from 1, one sequence
+  // shared by both, so that every id the host gives out is distinct.
+  uint32_t nextId = 1;
+
+  // One line per event: "SOSetAttribute(28,0,1,0)", "SOPutChar \"text\"", records as [w0,w1,...].
+  // Numbers up to 0xFFFF are decimal, larger ones hexadecimal (0x14B00000); a string argument
+  // follows in quotes and a host answer after "->". In quoted text, control characters and lone
+  // surrogates appear as \uXXXX, everything else as UTF-8.
+  std::string Render() const;
+  // The names of the calls in order, consecutive SOPutChar calls as one.
+  std::vector<std::string> Calls() const;
+  // The events of one call-back, in order.
+  std::vector<Event> Of(std::string_view call) const;
+  // Every character sent with SOPutChar, in order.
+  std::u16string Text() const;
+};
+
+// Registers the recorder's routines on an instance block through the given VwSetSoRtn and
+// VwSetUser, so that unit tests can call the filter's internals on a raw block.
+void AttachRecorder(W97Proc* proc, Recorder* recorder, VwSetSoRtnFn setSoRtn, VwSetUserFn setUser);
+
+// The same on a raw instance block that no host has bound: every slot is first reset to the
+// filter's empty routine, as VwLocalUp does, then the recorder's routines and host words are set.
+void AttachRecorder(W97Proc* proc, Recorder* recorder);
