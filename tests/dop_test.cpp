@@ -36,8 +36,8 @@ enum : uint32_t {
 
 // The table stream with the DOP at kFcDop; lcbDop may claim more than the stream holds.
 void ReadDop(StructureInstance& s, const std::vector<uint8_t>& dop, uint32_t lcbDop) {
-  std::vector<uint8_t> table(kFcDop);
-  table.insert(table.end(), dop.begin(), dop.end());
+  std::vector<uint8_t> table(kFcDop + dop.size());
+  if (!dop.empty()) memcpy(table.data() + kFcDop, dop.data(), dop.size());
   s.SetTableStream(std::move(table));
   s.doc.fcDop = kFcDop;
   s.doc.lcbDop = lcbDop;

@@ -5,8 +5,8 @@
 #include "kq_fa/fa.h"
 #include "structure/support_context.h"
 
-extern "C" FA_EXPORT uintptr_t FAOpenSupportFilter(FileObject*, uint16_t, FASupportRoutine* routines,
-                                                   uint16_t* status, uint16_t* noFilter) {
+extern "C" FA_EXPORT uintptr_t FAOpenSupportFilter(FileObject*, uint16_t, FASupportRoutine* routines, uint16_t* status,
+                                                   uint16_t* noFilter) {
   for (int slot = 0; slot < FASupportRoutineSlots; ++slot) routines[slot] = nullptr;
   *status = 0;
   *noFilter = 1;

@@ -8,13 +8,13 @@
 struct W97Proc;
 
 struct ReadCall {
-  const uint8_t* pText;    // next character of the current story's text buffer
-  int32_t cchLeft;         // characters still to deliver before the current limit
-  uint32_t limPrev;        // the previous limit of this call
-  uint16_t fStopRequest;   // the host asked to stop at the next clean point
-  uint16_t fSectionBreak;  // the last character before a section limit was a page or column break
-  uint16_t cFldNested;     // nested fields being skipped inside a field instruction
-  uint16_t fDateFieldOpen; // a date or time result tag is open
+  const uint8_t* pText;     // next character of the current story's text buffer
+  int32_t cchLeft;          // characters still to deliver before the current limit
+  uint32_t limPrev;         // the previous limit of this call
+  uint16_t fStopRequest;    // the host asked to stop at the next clean point
+  uint16_t fSectionBreak;   // the last character before a section limit was a page or column break
+  uint16_t cFldNested;      // nested fields being skipped inside a field instruction
+  uint16_t fDateFieldOpen;  // a date or time result tag is open
   uint16_t cMacroBlanks;
   uint16_t fMacroNonBlank;
 };
