@@ -1,4 +1,4 @@
-// The hand-off to the drawing support filter when the host's service has none for the document.
+// The hand-off of the drawing layer to the drawing support filter that the host's service opens.
 #include <gtest/gtest.h>
 
 #include "frame/proc.h"
@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(SupportHandoff, WithoutASupportFilterTheDrawingLayerIsLeftAlone) {
+TEST(SupportHandoff, TheSupportFilterGetsASecondHandleOfTheTextWhichCloseCloses) {
   RawInstance in;
   FileObject* file = NewMemoryFile({});
   AddMemoryChild(file, "WordDocument", std::vector<uint8_t>(16));
@@ -18,13 +18,16 @@ TEST(SupportHandoff, WithoutASupportFilterTheDrawingLayerIsLeftAlone) {
   in.doc().lcbDggInfo = 0x40;
 
   EXPECT_EQ(OpenSupportFilter(file, in.proc), in.proc);
-  EXPECT_EQ(in.proc->supportState, SupportNone) << "drawings are then never converted";
-  EXPECT_EQ(in.doc().fSupportOpen, 0);
-  EXPECT_EQ(in.proc->supportCtx.hSfStream2, nullptr) << "no second handle is opened for a filter that is not there";
-  EXPECT_EQ(OpenCount(file), 0);
+  EXPECT_EQ(in.proc->supportState, SupportOpened);
+  EXPECT_EQ(in.doc().fSupportOpen, 1);
+  EXPECT_NE(in.proc->supportCtx.hSfStream2, nullptr);
+  EXPECT_EQ(in.proc->supportCtx.cchSfStreamName, 12u) << "WordDocument";
+  EXPECT_EQ(in.proc->supportCtx.fcSfData, 0x100u) << "the drawing group is the support filter's data";
+  EXPECT_EQ(OpenCount(file), 1);
 
-  CloseSupportFilter(in.proc);  // nothing was opened, so nothing is closed
+  CloseSupportFilter(in.proc);
   EXPECT_EQ(OpenCount(file), 0);
+  EXPECT_EQ(in.doc().fSupportOpen, 0);
   FreeMemoryFile(file);
 }
 

@@ -5,6 +5,7 @@
 #include "support/doc_builder.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <numeric>
 #include <stdexcept>
 
@@ -13,7 +14,8 @@
 namespace {
 
 constexpr char16_t kParagraphMark = 0x0D;
-constexpr char16_t kCellMark = 0x07;  // ends a paragraph inside a table cell
+constexpr char16_t kCellMark = 0x07;     // ends a paragraph inside a table cell
+constexpr char16_t kSectionMark = 0x0C;  // ends a section and its last paragraph
 constexpr char16_t kAutoNumberedNoteMark = 0x02;
 constexpr char16_t kAnnotationMark = 0x05;
 constexpr char16_t kLastCompressedCharacter = 0xFF;
@@ -22,6 +24,24 @@ constexpr char16_t kLastCompressedCharacter = 0xFF;
 constexpr uint8_t kSprmCFSpecLow = 0x55;
 constexpr uint8_t kSprmCFSpecHigh = 0x08;
 const std::vector<uint8_t> kSpecialCharacterRun = {kSprmCFSpecLow, kSprmCFSpecHigh, 1};
+
+// sprmPFInTable and sprmPFTtp: the paragraph lies in a table, and ends a table row.
+const std::vector<uint8_t> kInTable = {0x16, 0x24, 1};
+const std::vector<uint8_t> kRowEnd = {0x16, 0x24, 1, 0x17, 0x24, 1};
+
+// The field characters, and the kinds of them in the field table's entries (FLD).
+constexpr char16_t kFieldBegin = 0x13;
+constexpr char16_t kFieldSeparator = 0x14;
+constexpr char16_t kFieldEnd = 0x15;
+constexpr uint8_t kFldBegin = 19;
+constexpr uint8_t kFldSeparator = 20;
+constexpr uint8_t kFldEnd = 21;
+// A field's data character, with sprmCPicLocation giving its record in "Data" and sprmCFData.
+constexpr char16_t kFieldData = 0x01;
+constexpr uint8_t kSprmCPicLocationLow = 0x03;
+constexpr uint8_t kSprmCPicLocationHigh = 0x6A;
+constexpr uint8_t kSprmCFDataLow = 0x06;
+constexpr uint8_t kSprmCFDataHigh = 0x08;
 
 constexpr uint16_t kIstdNormal = 0;
 constexpr uint16_t kStiNormal = 0;
@@ -127,7 +147,18 @@ Doc& Doc::annotation(const Chars& text, const Chars& initials) {
 }
 
 Doc& Doc::header(HeaderKind kind, const Chars& text) {
-  headers_.at(static_cast<size_t>(kind)) = TextOf(text.units + kParagraphMark);
+  sections_.back().headers.at(static_cast<size_t>(kind)) = TextOf(text.units + kParagraphMark);
+  return *this;
+}
+
+Doc& Doc::sectionBreak() {
+  text(std::u16string(1, kSectionMark));
+  sections_.push_back({.cpFirst = CountOf(main_.units.size())});
+  return *this;
+}
+
+Doc& Doc::sectionProperties(std::vector<uint8_t> sepx) {
+  sections_.back().sepx = std::move(sepx);
   return *this;
 }
 
@@ -158,6 +189,71 @@ Doc& Doc::bookmarkEnd(const Chars& name) {
 
 Doc& Doc::bookmark(const Chars& name, const Chars& text) { return bookmarkStart(name).text(text).bookmarkEnd(name); }
 
+uint16_t Doc::ChpxIndex(const std::vector<uint8_t>& chpx) {
+  const auto found = std::find(chpxLists_.begin(), chpxLists_.end(), chpx);
+  if (found != chpxLists_.end()) return static_cast<uint16_t>(found - chpxLists_.begin());
+  chpxLists_.push_back(chpx);
+  return static_cast<uint16_t>(chpxLists_.size() - 1);
+}
+
+Doc& Doc::run(const Chars& chars, std::vector<uint8_t> chpx) {
+  Append(&main_, TextOf(chars, ChpxIndex(chpx)));
+  return *this;
+}
+
+Doc& Doc::paragraphEnd(char16_t mark, uint16_t istd, std::vector<uint8_t> papx) {
+  papxLists_.push_back({istd, std::move(papx)});
+  Text end = TextOf(std::u16string(1, mark));
+  end.units.back().papx = static_cast<uint16_t>(papxLists_.size() - 1);
+  Append(&main_, end);
+  return *this;
+}
+
+Doc& Doc::paragraph(uint16_t istd, std::vector<uint8_t> papx) {
+  return paragraphEnd(kParagraphMark, istd, std::move(papx));
+}
+
+Doc& Doc::cell(const Chars& chars) { return text(chars).paragraphEnd(kCellMark, kIstdNormal, kInTable); }
+
+Doc& Doc::rowEnd(std::vector<uint8_t> tableSprms) {
+  std::vector<uint8_t> papx = kRowEnd;
+  papx.insert(papx.end(), tableSprms.begin(), tableSprms.end());
+  return paragraphEnd(kCellMark, kIstdNormal, std::move(papx));
+}
+
+Doc& Doc::special(char16_t ch, std::vector<uint8_t> chpx) {
+  std::vector<uint8_t> run = kSpecialCharacterRun;
+  run.insert(run.end(), chpx.begin(), chpx.end());
+  Append(&main_, TextOf(std::u16string(1, ch), ChpxIndex(run)));
+  return *this;
+}
+
+Doc& Doc::fieldChar(char16_t ch, uint8_t flt) {
+  const uint8_t kind = ch == kFieldBegin ? kFldBegin : ch == kFieldSeparator ? kFldSeparator : kFldEnd;
+  fields_.push_back({CountOf(main_.units.size()), kind, flt});
+  return special(ch);
+}
+
+Doc& Doc::fieldBegin(uint8_t flt) { return fieldChar(kFieldBegin, flt); }
+Doc& Doc::fieldSeparator() { return fieldChar(kFieldSeparator, 0); }
+Doc& Doc::fieldEnd() { return fieldChar(kFieldEnd, 0); }
+
+Doc& Doc::field(uint8_t flt, const Chars& instruction, const Chars& result) {
+  return fieldBegin(flt).text(instruction).fieldSeparator().text(result).fieldEnd();
+}
+
+Doc& Doc::fieldData(uint32_t fcInData) {
+  std::vector<uint8_t> chpx = {kSprmCPicLocationLow, kSprmCPicLocationHigh};
+  for (int shift = 0; shift < 32; shift += 8) chpx.push_back(static_cast<uint8_t>(fcInData >> shift));
+  chpx.insert(chpx.end(), {kSprmCFDataLow, kSprmCFDataHigh, 1});
+  return special(kFieldData, std::move(chpx));
+}
+
+Doc& Doc::prc(std::vector<uint8_t> grpprl) {
+  prcs_.push_back(std::move(grpprl));
+  return *this;
+}
+
 Doc& Doc::fonts(std::vector<Font> fonts) {
   fonts_ = std::move(fonts);
   return *this;
@@ -171,6 +267,21 @@ Doc& Doc::dop(const DopSettings& settings) {
 Doc& Doc::style(Style style) {
   const uint16_t istd = style.istd;
   styles_.insert_or_assign(istd, std::move(style));
+  return *this;
+}
+
+Doc& Doc::stylesheet(const StylesheetLayout& layout) {
+  stylesheet_ = layout;
+  return *this;
+}
+
+Doc& Doc::list(List list) {
+  lists_.push_back(std::move(list));
+  return *this;
+}
+
+Doc& Doc::listOverride(ListOverride listOverride) {
+  listOverrides_.push_back(std::move(listOverride));
   return *this;
 }
 
@@ -289,6 +400,10 @@ constexpr uint32_t kTextAlignment = 512;
 // the guard paragraph that closes it, and the text-box table at the document's last CP.
 constexpr uint32_t kGuardOverhang = 2;
 
+// The list table: a count, then an LSTF of 28 bytes for each list.
+constexpr uint32_t kCbListCount = 2;
+constexpr uint32_t kCbLstf = 28;
+
 // The annotation reference item (ATRD): the author's initials, the author's index, two unused
 // words and the bookmark of the annotated range (-1: none).
 constexpr size_t kInitialsUnits = 9;
@@ -342,10 +457,12 @@ std::vector<const Doc::Text*> TextsOf(const std::vector<Entry>& entries) {
   return texts;
 }
 
-// The reference table item of a note (FRD): its automatic number.
+// The reference table item of a note (FRD): its automatic number, a signed 16-bit value that
+// stays at its largest for the notes beyond it.
+constexpr uint32_t kLargestFrd = 0x7FFF;
 std::vector<uint8_t> FrdOf(uint32_t number) {
   Bytes out;
-  out.u16(number);
+  out.u16(std::min(number, kLargestFrd));
   return std::move(out.data());
 }
 
@@ -377,6 +494,7 @@ struct DocLayout {
   void PlaceText();
   void WriteFormattingPages();
   void WriteSection();
+  bool EndsSection(uint32_t cp) const;  // the character at cp is a section mark
   void WriteTableStream();
   void WriteHeader();
   void Place(FibPair pair, const std::vector<uint8_t>& bytes);
@@ -386,6 +504,7 @@ struct DocLayout {
   void PlaceHeaders();
   void PlaceTextBoxes(FibPair table, const std::vector<Doc::TextBox>& boxes, const std::vector<uint32_t>& starts);
   void PlaceBookmarks();
+  void PlaceFields();
   uint32_t FcOf(uint32_t cp) const { return fcOf_.at(cp); }
 
   const Doc& doc_;
@@ -400,7 +519,7 @@ struct DocLayout {
   uint32_t fcMac_ = 0;
   std::vector<FkpPage> chpxPages_, papxPages_;
   uint32_t pnChpxFirst_ = 0, pnPapxFirst_ = 0;
-  uint32_t fcSepx_ = 0;
+  std::vector<uint32_t> fcSepx_;  // one for each section
   Bytes wordDocument_;
   Bytes table_;
   std::map<uint16_t, std::pair<uint32_t, uint32_t>> pairs_;
@@ -424,12 +543,17 @@ void DocLayout::ComposeStories() {
   stories_[kTextBoxes] = StoryOfEntries(TextsOf(doc_.textBoxes_), &textBoxStarts_);
   stories_[kHeaderTextBoxes] = StoryOfEntries(TextsOf(doc_.headerTextBoxes_), &headerTextBoxStarts_);
 
-  // The header story holds the six note separators and notices, then the section's six texts;
+  // The header story holds the six note separators and notices, then each section's six texts;
   // the entries that a document leaves out are empty.
-  if (std::any_of(doc_.headers_.begin(), doc_.headers_.end(), [](const auto& h) { return h.has_value(); })) {
+  const auto hasHeader = [](const Doc::Section& section) {
+    return std::any_of(section.headers.begin(), section.headers.end(), [](const auto& h) { return h.has_value(); });
+  };
+  if (std::any_of(doc_.sections_.begin(), doc_.sections_.end(), hasHeader)) {
     const Doc::Text empty;
     std::vector<const Doc::Text*> entries(kHeaderKinds, &empty);
-    for (const auto& text : doc_.headers_) entries.push_back(text ? &*text : &empty);
+    for (const Doc::Section& section : doc_.sections_) {
+      for (const auto& text : section.headers) entries.push_back(text ? &*text : &empty);
+    }
     stories_[kHeaders] = StoryOfEntries(entries, &headerStarts_);
   }
 
@@ -481,7 +605,7 @@ void DocLayout::WriteFormattingPages() {
     if (cp + 1 < cpEnd_ && all_.units[cp + 1].chpx != unit.chpx) {
       characterRuns.push_back({FcOf(cp + 1), ChpxInFkp(doc_.chpxLists_.at(unit.chpx))});
     }
-    if (EndsParagraph(unit.ch)) {
+    if (EndsParagraph(unit.ch) || EndsSection(cp)) {
       const Doc::Paragraph& paragraph = doc_.papxLists_.at(unit.papx);
       paragraphRuns.push_back(
           {FcOf(cp) + BytesPerCharacter(unit.encoding), PapxInFkp(paragraph.istd, paragraph.grpprl)});
@@ -504,10 +628,17 @@ void DocLayout::WriteFormattingPages() {
   for (const FkpPage& page : papxPages_) wordDocument_.append(page.bytes);
 }
 
-// The one section's properties (SEPX): a count of bytes and a property list, here empty.
+// Each section's properties (SEPX): a count of bytes and a property list.
 void DocLayout::WriteSection() {
-  fcSepx_ = wordDocument_.position();
-  wordDocument_.u16(0);
+  for (const Doc::Section& section : doc_.sections_) {
+    fcSepx_.push_back(wordDocument_.position());
+    wordDocument_.u16(CountOf(section.sepx.size())).append(section.sepx);
+  }
+}
+
+bool DocLayout::EndsSection(uint32_t cp) const {
+  return std::any_of(doc_.sections_.begin() + 1, doc_.sections_.end(),
+                     [cp](const Doc::Section& section) { return section.cpFirst == cp + 1; });
 }
 
 void DocLayout::Place(FibPair pair, const std::vector<uint8_t>& bytes) {
@@ -625,20 +756,40 @@ void DocLayout::PlaceBookmarks() {
   Place(FibPair::PlcfBkl, EncodePlc(lims, {}));
 }
 
+void DocLayout::PlaceFields() {
+  if (doc_.fields_.empty()) return;
+  std::vector<uint32_t> cps;
+  std::vector<std::vector<uint8_t>> flds;
+  for (const Doc::FieldChar& field : doc_.fields_) {
+    cps.push_back(field.cp);
+    flds.push_back({field.ch, field.flt});
+  }
+  cps.push_back(cpEnd_);
+  Place(FibPair::PlcfFldMom, EncodePlc(cps, flds));
+}
+
 void DocLayout::WriteTableStream() {
-  Place(FibPair::Stshf, EncodeStylesheet(doc_.styles_));
+  Place(FibPair::Stshf, EncodeStylesheet(doc_.styles_, doc_.stylesheet_));
   PlaceNotes(FibPair::PlcffndRef, FibPair::PlcffndTxt, doc_.footnotes_, footnoteStarts_, kFootnotes);
   PlaceAnnotations();
 
-  Bytes sed;
-  sed.u16(0).u32(fcSepx_).u16(0).u32(kNoPrinterProperties);
-  Place(FibPair::PlcfSed, EncodePlc({0, cpEnd_}, {std::move(sed.data())}));
+  std::vector<uint32_t> sectionCps;
+  std::vector<std::vector<uint8_t>> seds;
+  for (size_t i = 0; i < doc_.sections_.size(); ++i) {
+    sectionCps.push_back(doc_.sections_[i].cpFirst);
+    Bytes sed;
+    sed.u16(0).u32(fcSepx_[i]).u16(0).u32(kNoPrinterProperties);
+    seds.push_back(std::move(sed.data()));
+  }
+  sectionCps.push_back(cpEnd_);
+  Place(FibPair::PlcfSed, EncodePlc(sectionCps, seds));
 
   PlaceHeaders();
   Place(FibPair::PlcfBteChpx, EncodeBinTable(chpxPages_, fcMac_, pnChpxFirst_));
   Place(FibPair::PlcfBtePapx, EncodeBinTable(papxPages_, fcMac_, pnPapxFirst_));
   Place(FibPair::SttbfFfn, doc_.fonts_.empty() ? std::vector<uint8_t>{} : EncodeFontTable(doc_.fonts_));
   PlaceBookmarks();
+  PlaceFields();
   PlaceNotes(FibPair::PlcfendRef, FibPair::PlcfendTxt, doc_.endnotes_, endnoteStarts_, kEndnotes);
   PlaceTextBoxes(FibPair::PlcftxbxTxt, doc_.textBoxes_, textBoxStarts_);
   PlaceTextBoxes(FibPair::PlcfHdrtxbxTxt, doc_.headerTextBoxes_, headerTextBoxStarts_);
@@ -648,8 +799,17 @@ void DocLayout::WriteTableStream() {
     const uint32_t fc = piece.encoding == Encoding::Unicode ? piece.fcByte : kCompressedFc | piece.fcByte << 1;
     pieces.push_back({piece.cpFirst, fc, piece.prm});
   }
-  Place(FibPair::Clx, EncodeClx(pieces, cpEnd_));
+  Place(FibPair::Clx, EncodeClx(pieces, cpEnd_, doc_.prcs_));
   Place(FibPair::Dop, EncodeDop(doc_.dop_));
+  if (!doc_.lists_.empty() || !doc_.listOverrides_.empty()) {
+    // As Word writes it, the list table's length covers the count and the LSTFs; the levels of
+    // the lists follow it.
+    std::vector<uint8_t> lists = EncodeLists(doc_.lists_);
+    const auto levels = lists.begin() + kCbListCount + kCbLstf * static_cast<ptrdiff_t>(doc_.lists_.size());
+    Place(FibPair::PlcfLst, std::vector<uint8_t>(lists.begin(), levels));
+    table_.append(std::vector<uint8_t>(levels, lists.end()));
+    Place(FibPair::PlfLfo, EncodeListOverrides(doc_.listOverrides_));
+  }
 }
 
 void DocLayout::WriteHeader() {

@@ -30,6 +30,9 @@ struct PieceStart {
   uint16_t prm = 0;
 };
 
+// The modifier of a piece whose properties are the CLX's property list number igrpprl.
+constexpr uint16_t ComplexPrm(uint16_t igrpprl) { return static_cast<uint16_t>(igrpprl << 1 | 1); }
+
 // The six header and footer texts of a section, in the order the header table holds them.
 enum class HeaderKind { EvenHeader, OddHeader, EvenFooter, OddFooter, FirstHeader, FirstFooter };
 
@@ -133,8 +136,9 @@ struct DopSettings {
 };
 
 // A style definition (STD). Paragraph styles carry a paragraph and a character property list,
-// character styles a character list only.
-enum class StyleKind : uint8_t { Paragraph = 1, Character = 2 };
+// character styles a character list only; a style of no kind (sgc 0) is written as a paragraph
+// style.
+enum class StyleKind : uint8_t { None = 0, Paragraph = 1, Character = 2 };
 
 struct Style {
   uint16_t istd = 0;
@@ -145,6 +149,51 @@ struct Style {
   uint16_t istdNext = 0;
   std::vector<uint8_t> papx = {};  // paragraph properties after the style index (sprm list)
   std::vector<uint8_t> chpx = {};  // character properties (sprm list)
+};
+
+// The stylesheet's header (STSHI): its length (18 in Word 97, which writes three default fonts;
+// 20 holds all four; longer ones are padded) and the default fonts, and the length of the fixed
+// part of every style (10; 18 in files that write the longer form).
+struct StylesheetLayout {
+  uint16_t cbStshi = 18;
+  std::array<uint16_t, 4> ftcDefaults = {};  // ascii, far-east, other, complex script
+  uint16_t cbStdBase = 10;
+};
+
+// A level of a list (LVL): how it numbers, the properties it gives the numbered paragraph and the
+// number, and its number text, in which a unit below 10 stands for the number of that level.
+struct ListLevel {
+  uint32_t iStartAt = 1;
+  uint8_t nfc = 0;
+  uint8_t flags = 0;       // jc in bits 0-1, legal numbering 0x04, converted from Word 6 0x40
+  uint8_t ixchFollow = 0;  // after the number: 0 a tab, 1 a space, 2 nothing
+  int32_t dxaSpace = 0;
+  int32_t dxaIndent = 0;
+  std::vector<uint8_t> papx = {};
+  std::vector<uint8_t> chpx = {};
+  std::u16string numberText = {};
+};
+
+// A list (LSTF and its levels): one level for a simple list, nine otherwise; levels not given
+// are default levels.
+struct List {
+  uint32_t lsid = 0;
+  bool simple = false;
+  std::array<uint16_t, 9> rgistd = {0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF, 0xFFF};
+  std::vector<ListLevel> levels = {};
+};
+
+// A list override (LFO) of the list with its lsid, and its level overrides (LFOLVL), each with a
+// new start and a replacement level when they are given.
+struct LevelOverride {
+  uint8_t ilvl = 0;  // the LFOLVL's low four bits
+  std::optional<uint32_t> startAt = std::nullopt;
+  std::optional<ListLevel> formatting = std::nullopt;
+};
+
+struct ListOverride {
+  uint32_t lsid = 0;
+  std::vector<LevelOverride> levels = {};
 };
 
 // Text given to the builder: a narrow string is one character per byte (Latin-1), a 16-bit
@@ -175,8 +224,12 @@ class Doc {
   Doc& footnote(const Chars& text);
   Doc& endnote(const Chars& text);
   Doc& annotation(const Chars& text, const Chars& initials = "");
-  // A header or footer of the (only) section.
+  // A header or footer of the current section.
   Doc& header(HeaderKind kind, const Chars& text);
+  // Sections: the current one ends here with a section mark, which ends its last paragraph too,
+  // and the next one begins. A section's properties are a property list (SEPX) of its own.
+  Doc& sectionBreak();
+  Doc& sectionProperties(std::vector<uint8_t> sepx);
   // Text boxes of the main and of the header story; shapeId 0 numbers them from 1025 on.
   Doc& textBox(const Chars& text, int32_t shapeId = 0);
   Doc& headerTextBox(const Chars& text, int32_t shapeId = 0);
@@ -185,10 +238,40 @@ class Doc {
   Doc& bookmarkEnd(const Chars& name);
   Doc& bookmark(const Chars& name, const Chars& text);
 
+  // Formatting: text in a run of its own with a character property list (CHPX), and a paragraph
+  // end whose paragraph has a style and a paragraph property list (PAPX).
+  Doc& run(const Chars& chars, std::vector<uint8_t> chpx);
+  Doc& paragraph(uint16_t istd, std::vector<uint8_t> papx);
+  // Tables, as Word stores them: each cell's text ends with a cell mark, and each row with a
+  // row-end mark, a paragraph of its own that carries the row's table properties. The builder
+  // marks both paragraphs as in a table, and the row end as the row's end (TTP).
+  Doc& cell(const Chars& text);
+  Doc& rowEnd(std::vector<uint8_t> tableSprms);
+  // A character in a special-character run (a note mark, a picture, a field character ...), the
+  // run's property list extended by chpx. A field character made this way is not in the field
+  // table.
+  Doc& special(char16_t ch, std::vector<uint8_t> chpx = {});
+  // Fields of the main story: the field characters, each listed in the field table (PlcfFld),
+  // the begin character with the field's type.
+  Doc& fieldBegin(uint8_t flt);
+  Doc& fieldSeparator();
+  Doc& fieldEnd();
+  Doc& field(uint8_t flt, const Chars& instruction, const Chars& result);
+  // A field's data character: the record at fcInData of "Data" (a hyperlink object, form-field
+  // data) belongs to the field it lies in.
+  Doc& fieldData(uint32_t fcInData);
+  // A property list (Prc) in the piece table's CLX, which a piece's complex modifier names by its
+  // index: PieceStart{.prm = ComplexPrm(index)}, the first list being index 0.
+  Doc& prc(std::vector<uint8_t> grpprl);
+
   // Tables beside the text.
   Doc& fonts(std::vector<Font> fonts);  // empty: no font table
   Doc& dop(const DopSettings& settings);
   Doc& style(Style style);  // adds or replaces the style at style.istd
+  Doc& stylesheet(const StylesheetLayout& layout);
+  // The list tables (PlcfLst and PlfLfo), written when the document has a list or an override.
+  Doc& list(List list);
+  Doc& listOverride(ListOverride listOverride);
 
   // The header (FIB).
   Doc& nFib(uint16_t value);
@@ -264,26 +347,44 @@ class Doc {
     uint32_t offset;
     std::vector<uint8_t> bytes;
   };
+  struct FieldChar {
+    uint32_t cp;
+    uint8_t ch;   // 19 begin, 20 separator, 21 end
+    uint8_t flt;  // the field type at a begin character
+  };
 
  private:
   Text TextOf(const Chars& chars, uint16_t chpx = 0) const;
   Doc& reference(std::vector<Note>* notes, char16_t mark, const Chars& text, const Chars& initials);
+  uint16_t ChpxIndex(const std::vector<uint8_t>& chpx);
+  Doc& paragraphEnd(char16_t mark, uint16_t istd, std::vector<uint8_t> papx);
+  Doc& fieldChar(char16_t ch, uint8_t flt);
 
   Encoding encoding_ = Encoding::Compressed;
   Text main_;
   std::vector<Note> footnotes_;
   std::vector<Note> endnotes_;
   std::vector<Note> annotations_;
-  std::array<std::optional<Text>, 6> headers_;
+  struct Section {
+    uint32_t cpFirst = 0;  // in the main text
+    std::array<std::optional<Text>, 6> headers = {};
+    std::vector<uint8_t> sepx = {};
+  };
+  std::vector<Section> sections_ = std::vector<Section>(1);
   std::vector<TextBox> textBoxes_;
   std::vector<TextBox> headerTextBoxes_;
   std::vector<Bookmark> bookmarks_;
+  std::vector<FieldChar> fields_;
+  std::vector<std::vector<uint8_t>> prcs_;
 
   std::vector<std::vector<uint8_t>> chpxLists_;  // [0]: no properties
   std::vector<Paragraph> papxLists_;             // [0]: the Normal style alone
   std::vector<Font> fonts_;
   DopSettings dop_;
   std::map<uint16_t, Style> styles_;
+  StylesheetLayout stylesheet_;
+  std::vector<List> lists_;
+  std::vector<ListOverride> listOverrides_;
 
   FibLayout layout_;
   uint16_t nFib_ = kNFibWord97;

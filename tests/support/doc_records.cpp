@@ -284,20 +284,23 @@ std::vector<uint8_t> EncodeXstList(const std::vector<std::u16string>& strings) {
 
 namespace {
 
-// The stylesheet header (STSHI) as Word 97 writes it: 18 bytes, three default fonts.
-constexpr uint32_t kStshiBytes = 18;
+// The stylesheet header (STSHI): its fields before the default fonts, then the fonts as far as
+// its length holds them.
 constexpr uint32_t kStdBaseBytes = 10;
+constexpr uint32_t kStshiBytesBeforeFonts = 12;
 constexpr uint32_t kStylenamesWritten = 1;
 constexpr uint32_t kStiMaxWord97 = 91;  // the built-in style identifiers Word 97 knows
 constexpr uint32_t kIstdMaxFixed = 15;
 constexpr size_t kOffBchUpe = 6;  // in the STD: its size up to the end of its property lists
 
-std::vector<uint8_t> EncodeStd(const Style& style) {
+std::vector<uint8_t> EncodeStd(const Style& style, const StylesheetLayout& layout) {
   const bool character = style.kind == StyleKind::Character;
   const uint32_t cupx = character ? 1 : 2;
   Bytes std;
   std.u16(style.sti).u16(static_cast<uint32_t>(style.kind) | uint32_t{style.istdBase} << 4);
   std.u16(cupx | uint32_t{style.istdNext} << 4).u16(0).u16(0);
+  if (layout.cbStdBase < kStdBaseBytes) throw std::invalid_argument("a style's fixed part is 10 bytes at least");
+  std.zeros(layout.cbStdBase - kStdBaseBytes);
   std.u16(static_cast<uint32_t>(style.name.size())).units(style.name).u16(0);
   if (!character) {
     std.u16(2 + static_cast<uint32_t>(style.papx.size())).u16(style.istd).append(style.papx).alignTo(2);
@@ -307,21 +310,83 @@ std::vector<uint8_t> EncodeStd(const Style& style) {
   return std::move(std.data());
 }
 
+std::vector<uint8_t> EncodeStshi(uint32_t cstd, const StylesheetLayout& layout) {
+  Bytes stshi;
+  stshi.u16(cstd).u16(layout.cbStdBase).u16(kStylenamesWritten).u16(kStiMaxWord97).u16(kIstdMaxFixed).u16(0);
+  for (const uint16_t ftc : layout.ftcDefaults) stshi.u16(ftc);
+  stshi.data().resize(layout.cbStshi, 0);
+  return std::move(stshi.data());
+}
+
 }  // namespace
 
-std::vector<uint8_t> EncodeStylesheet(const std::map<uint16_t, Style>& styles) {
+std::vector<uint8_t> EncodeStylesheet(const std::map<uint16_t, Style>& styles, const StylesheetLayout& layout) {
   const uint32_t cstd = styles.empty() ? 0 : uint32_t{styles.rbegin()->first} + 1;
+  if (layout.cbStshi < kStshiBytesBeforeFonts) throw std::invalid_argument("an STSHI too short for its fields");
   Bytes out;
-  out.u16(kStshiBytes).u16(cstd).u16(kStdBaseBytes).u16(kStylenamesWritten);
-  out.u16(kStiMaxWord97).u16(kIstdMaxFixed).u16(0).zeros(3 * 2);
+  out.u16(layout.cbStshi).append(EncodeStshi(cstd, layout));
   for (uint32_t istd = 0; istd < cstd; ++istd) {
     const auto style = styles.find(static_cast<uint16_t>(istd));
     if (style == styles.end()) {
       out.u16(0);  // an empty slot
       continue;
     }
-    const std::vector<uint8_t> std = EncodeStd(style->second);
+    const std::vector<uint8_t> std = EncodeStd(style->second, layout);
     out.u16(static_cast<uint32_t>(std.size())).append(std);
+  }
+  return std::move(out.data());
+}
+
+namespace {
+
+constexpr uint32_t kListLevels = 9;
+constexpr uint32_t kLstfSimple = 0x01;
+constexpr uint32_t kNumberPositions = 9;  // rgbxchNums, which the filter does not read
+constexpr uint32_t kLfolvlStartAt = 0x10;
+constexpr uint32_t kLfolvlFormatting = 0x20;
+
+}  // namespace
+
+std::vector<uint8_t> EncodeLvl(const ListLevel& level) {
+  Bytes out;
+  out.u32(level.iStartAt).u8(level.nfc).u8(level.flags).zeros(kNumberPositions).u8(level.ixchFollow);
+  out.u32(static_cast<uint32_t>(level.dxaSpace)).u32(static_cast<uint32_t>(level.dxaIndent));
+  out.u8(static_cast<uint32_t>(level.chpx.size())).u8(static_cast<uint32_t>(level.papx.size())).u16(0);
+  out.append(level.papx).append(level.chpx);
+  out.u16(static_cast<uint32_t>(level.numberText.size())).units(level.numberText);
+  return std::move(out.data());
+}
+
+std::vector<uint8_t> EncodeLists(const std::vector<List>& lists) {
+  Bytes out;
+  out.u16(static_cast<uint32_t>(lists.size()));
+  for (const List& list : lists) {
+    out.u32(list.lsid).u32(0);
+    for (const uint16_t istd : list.rgistd) out.u16(istd);
+    out.u8(list.simple ? kLstfSimple : 0).u8(0);
+  }
+  for (const List& list : lists) {
+    const size_t levels = list.simple ? 1 : kListLevels;
+    if (list.levels.size() > levels) throw std::invalid_argument("more levels than the list has");
+    for (size_t i = 0; i < levels; ++i) out.append(EncodeLvl(i < list.levels.size() ? list.levels[i] : ListLevel{}));
+  }
+  return std::move(out.data());
+}
+
+std::vector<uint8_t> EncodeListOverrides(const std::vector<ListOverride>& overrides) {
+  Bytes out;
+  out.u32(static_cast<uint32_t>(overrides.size()));
+  for (const ListOverride& lfo : overrides) {
+    out.u32(lfo.lsid).zeros(8).u8(static_cast<uint32_t>(lfo.levels.size())).zeros(3);
+  }
+  for (const ListOverride& lfo : overrides) {
+    out.u32(0);
+    for (const LevelOverride& level : lfo.levels) {
+      const uint32_t flags =
+          level.ilvl | (level.startAt ? kLfolvlStartAt : 0) | (level.formatting ? kLfolvlFormatting : 0);
+      out.u32(level.startAt.value_or(0)).u8(flags).zeros(3);
+      if (level.formatting) out.append(EncodeLvl(*level.formatting));
+    }
   }
   return std::move(out.data());
 }
@@ -376,13 +441,18 @@ std::vector<uint8_t> EncodeDop(const DopSettings& dop) {
 namespace {
 
 constexpr uint32_t kClxPieceTable = 2;  // the type byte of the CLX's piece table (Pcdt)
+constexpr uint32_t kClxPrc = 1;         // the type byte of a property list (Prc)
 constexpr uint32_t kPcdBytes = 8;
 
 }  // namespace
 
-std::vector<uint8_t> EncodeClx(const std::vector<PieceRecord>& pieces, uint32_t cpLim) {
+std::vector<uint8_t> EncodeClx(const std::vector<PieceRecord>& pieces, uint32_t cpLim,
+                               const std::vector<std::vector<uint8_t>>& prcs) {
   const uint32_t count = static_cast<uint32_t>(pieces.size());
   Bytes out;
+  for (const std::vector<uint8_t>& grpprl : prcs) {
+    out.u8(kClxPrc).u16(static_cast<uint32_t>(grpprl.size())).append(grpprl);
+  }
   out.u8(kClxPieceTable).u32(4 * (count + 1) + kPcdBytes * count);
   for (const PieceRecord& piece : pieces) out.u32(piece.cpFirst);
   out.u32(cpLim);

@@ -88,7 +88,12 @@ std::vector<uint8_t> EncodeExtendedStrings(const std::vector<std::u16string>& st
 // Annotation owners: one length-prefixed string each, one after the other.
 std::vector<uint8_t> EncodeXstList(const std::vector<std::u16string>& strings);
 
-std::vector<uint8_t> EncodeStylesheet(const std::map<uint16_t, Style>& styles);
+std::vector<uint8_t> EncodeStylesheet(const std::map<uint16_t, Style>& styles, const StylesheetLayout& layout = {});
+// The list table (PlcfLst: the count and the LSTFs, followed by every list's levels) and the
+// override table (PlfLfo).
+std::vector<uint8_t> EncodeLvl(const ListLevel& level);
+std::vector<uint8_t> EncodeLists(const std::vector<List>& lists);
+std::vector<uint8_t> EncodeListOverrides(const std::vector<ListOverride>& overrides);
 std::vector<uint8_t> EncodeDop(const DopSettings& dop);
 
 // A piece as the piece table holds it: its first CP, the raw fc (bit 30 marks compressed text,
@@ -101,5 +106,6 @@ struct PieceRecord {
 
 inline constexpr uint32_t kCompressedFc = 0x40000000;
 
-// The CLX: the piece table alone, without property-modifier lists.
-std::vector<uint8_t> EncodeClx(const std::vector<PieceRecord>& pieces, uint32_t cpLim);
+// The CLX: the property lists (Prcs) that complex modifiers name, then the piece table.
+std::vector<uint8_t> EncodeClx(const std::vector<PieceRecord>& pieces, uint32_t cpLim,
+                               const std::vector<std::vector<uint8_t>>& prcs = {});

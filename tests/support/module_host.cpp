@@ -98,6 +98,9 @@ constexpr uint32_t kUnwrittenVersion = 0xFFFFFFFF;
 // A result no open returns: the test has already failed for want of a module.
 constexpr int32_t kNotOpened = INT32_MIN;
 
+// The saved state is copied as aligned 32-bit words.
+constexpr size_t kSaveStateWords = VwSaveStateBytes / sizeof(uint32_t);
+
 }  // namespace
 
 HostedFilter::HostedFilter() {
@@ -141,6 +144,55 @@ int32_t HostedFilter::Open(std::vector<uint8_t> bytes, const HostOptions& option
   return openResult_;
 }
 
+std::vector<int32_t> HostedFilter::Read(uint32_t maxCalls) {
+  std::vector<int32_t> results;
+  if (file_ == nullptr || openResult_ != VwOpenOk) return results;
+  module_.streamSection(&file_->object, instance_.proc);
+  while (results.size() < maxCalls) {
+    results.push_back(ReadOnce());
+    if (file_->options.markReadCalls) {
+      recorder.events.push_back({.call = "VwStreamRead", .args = {static_cast<uint32_t>(results.back())}});
+    }
+    if (results.back() == VwReadEnd) break;
+    if (file_->options.rereadAfterRestore) ReadAheadAndRestore();
+  }
+  return results;
+}
+
+int32_t HostedFilter::ReadOnce() {
+  if (file_ == nullptr || openResult_ != VwOpenOk) return kNotOpened;
+  return module_.streamRead(&file_->object, instance_.proc);
+}
+
+std::vector<uint32_t> HostedFilter::SaveState() {
+  std::vector<uint32_t> state(kSaveStateWords);
+  if (ready()) module_.getData(state.data(), instance_.proc);
+  return state;
+}
+
+void HostedFilter::RestoreState(const std::vector<uint32_t>& state) {
+  if (!ready() || state.size() != kSaveStateWords) {
+    ADD_FAILURE() << "a saved state of " << state.size() << " words";
+    return;
+  }
+  module_.setData(state.data(), instance_.proc);
+}
+
+void HostedFilter::ReadAheadAndRestore() {
+  const std::vector<uint32_t> state = SaveState();
+  const size_t eventsBefore = recorder.events.size();
+  const uint32_t nextIdBefore = recorder.nextId;
+  ReadOnce();
+  recorder.events.resize(eventsBefore);
+  recorder.nextId = nextIdBefore;
+  RestoreState(state);
+}
+
+int32_t HostedFilter::Section() {
+  if (file_ == nullptr || openResult_ != VwOpenOk) return kNotOpened;
+  return module_.streamSection(&file_->object, instance_.proc);
+}
+
 void HostedFilter::Close() {
   if (file_ == nullptr) return;
   if (openResult_ == VwOpenOk) module_.streamClose(&file_->object, instance_.proc);
@@ -158,4 +210,13 @@ OpenOutcome OpenDocument(const std::vector<uint8_t>& bytes, const HostOptions& o
   const int32_t result = host.Open(bytes, options);
   host.Close();
   return {result, host.recorder, host.info, host.opens};
+}
+
+ReadOutcome ReadDocument(const std::vector<uint8_t>& bytes, const HostOptions& options) {
+  HostedFilter host;
+  host.recorder.answerBreak = options.answerBreak;
+  const int32_t result = host.Open(bytes, options);
+  std::vector<int32_t> reads = host.Read();
+  host.Close();
+  return {result, std::move(reads), host.recorder};
 }

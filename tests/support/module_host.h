@@ -25,6 +25,14 @@ struct HostOptions {
   uint32_t hostCharset = CharsetCp1252;
   // Opens on the host's own file object that the host refuses (name empty for a byte range).
   std::function<bool(uint32_t openType, std::string_view name)> refuseOpen = {};
+  // The host's answer to SOPutBreak(code); none: 0 to every break.
+  std::function<uint32_t(uint32_t code)> answerBreak = {};
+  // Read notes where each read call returned, as an event "VwStreamRead" with the call's result.
+  bool markReadCalls = false;
+  // After each read call that stops, the host saves the state, reads one call ahead, and
+  // restores the saved state before it reads on. What the call read ahead delivered is dropped,
+  // so that the recorder holds what a host that never looked ahead would have received.
+  bool rereadAfterRestore = false;
 
   static constexpr int16_t kChosenFileId = 0;
 };
@@ -49,6 +57,18 @@ class HostedFilter {
 
   // VwStreamOpen on a document held in memory; a document still open is closed first.
   int32_t Open(std::vector<uint8_t> bytes, const HostOptions& options = {});
+  // VwStreamSection, then VwStreamRead until the document ends (VwReadEnd) or maxCalls calls were
+  // made; the results of the read calls, in order.
+  std::vector<int32_t> Read(uint32_t maxCalls = kMaxReadCalls);
+  static constexpr uint32_t kMaxReadCalls = 10000;
+  // VwStreamSection alone, which a host may call more than once; its result.
+  int32_t Section();
+  // One VwStreamRead; its result.
+  int32_t ReadOnce();
+  // The saved state as VwGetData copies it out, and VwSetData of a copy taken before.
+  std::vector<uint32_t> SaveState();
+  void RestoreState(const std::vector<uint32_t>& state);
+
   // The host is done with the document: VwStreamClose after a successful open, then the checks
   // that nothing is left open below the host's file and that the host's file was never closed.
   void Close();
@@ -66,6 +86,8 @@ class HostedFilter {
   struct SpyFile;
 
  private:
+  void ReadAheadAndRestore();
+
   FilterModule module_{};
   FilterInstance instance_{};
   std::vector<uint8_t> bytes_;     // kept alive while the host's file reads them
@@ -84,3 +106,14 @@ struct OpenOutcome {
 
 // Opens the document in a fresh instance and closes it again with every check of Close.
 OpenOutcome OpenDocument(const std::vector<uint8_t>& bytes, const HostOptions& options = {});
+
+// A document read through: the results of the open and of each read call, and what the host saw.
+struct ReadOutcome {
+  int32_t openResult;
+  std::vector<int32_t> reads;
+  Recorder recorder;
+};
+
+// Opens the document in a fresh instance, reads it to its end and closes it with every check of
+// Close.
+ReadOutcome ReadDocument(const std::vector<uint8_t>& bytes, const HostOptions& options = {});

@@ -29,20 +29,20 @@ struct RecordSize {
 };
 
 constexpr std::array<RecordSize, 15> kRecordBytes = {{
-    {SOIdPutGraphic, kRecordPending},  // SOGraphicDesc, 160 bytes
-    {SOIdPutValue, kRecordPending},    // SOValue, 12 bytes
+    {SOIdPutGraphic, sizeof(SOGraphicDesc)},
+    {SOIdPutValue, sizeof(SOValue)},
     {SOIdDefineCounter, sizeof(SOCounterDesc)},
-    {SOIdSetPageBorders, kRecordPending},   // SOPageBorders, 80 bytes
-    {SOIdSetGutter, kRecordPending},        // SOGutterDesc, 16 bytes
-    {SOIdPutHdrFtrFormat, kRecordPending},  // SOHdrFtrDesc, 84 bytes
+    {SOIdSetPageBorders, sizeof(SOPageBorders)},
+    {SOIdSetGutter, sizeof(SOGutterDesc)},
+    {SOIdPutHdrFtrFormat, sizeof(SOHdrFtrDesc)},
     {SOIdSetNoteFormat, sizeof(SONoteFormatDesc)},
-    {SOIdBeginColumns, kRecordPending},    // SOColumnsDesc, 20 bytes
-    {SOIdPutColumn, kRecordPending},       // SOColumnDesc, 16 bytes
-    {SOIdSetColumnLine, kRecordPending},   // SOColumnLineDesc, 124 bytes
-    {SOIdSetParaBorders, kRecordPending},  // SOParaBorders, 104 bytes
-    {SOIdSetShading, kRecordPending},      // SOShadingDesc, 20 bytes
-    {SOIdPutTabStop, kRecordPending},      // SOTabStopDesc, 20 bytes
-    {SOIdPutTableCell, kRecordPending},    // SOCellDesc, 128 bytes
+    {SOIdBeginColumns, sizeof(SOColumnsDesc)},
+    {SOIdPutColumn, sizeof(SOColumnDesc)},
+    {SOIdSetColumnLine, sizeof(SOColumnLineDesc)},
+    {SOIdSetParaBorders, sizeof(SOParaBorders)},
+    {SOIdSetShading, sizeof(SOShadingDesc)},
+    {SOIdPutTabStop, sizeof(SOTabStopDesc)},
+    {SOIdPutTableCell, sizeof(SOCellDesc)},
     {SOIdDefineFrame, sizeof(SOFrameDesc)},
 }};
 
@@ -55,6 +55,7 @@ constexpr uint32_t RecordBytesOf(int callbackId) {
 
 // The low 16 bits of a tag are the size of the descriptor passed with SOBeginTag.
 constexpr uint32_t kTagSizeMask = 0xFFFF;
+static_assert((TagDefinition & kTagSizeMask) == sizeof(SODefDesc), "a definition's tag carries its SODefDesc");
 
 std::vector<uint32_t> WordsOf(const void* record, uint32_t bytes) {
   std::vector<uint32_t> words((bytes + 3) / 4);

@@ -1,82 +1,98 @@
 // w97dump: the stand-in host's face. It reads Word 97-2003 documents through the filter's
-// routine table and reports each one that the filter refuses.
+// routine table and prints each one as plain text or, with --events, as the call-backs the filter
+// made; it reports each document that the filter refuses or finds damaged.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "frame/host/records.h"
+#include "dump_document.h"
 #include "frame/host/routines.h"
 #include "host/filter_module.h"
-#include "host/host_file.h"
 
 namespace {
 
 constexpr int kExitRead = 0;
-constexpr int kExitRefused = 1;
+constexpr int kExitFailed = 1;  // a document was refused or damaged, or the output could not be written
 constexpr int kExitUsage = 2;
 
 constexpr char kUsage[] =
-    "usage: w97dump FILE...\n"
-    "Reads each Word 97-2003 document through the filter.\n"
+    "usage: w97dump [--events] [--stepwise] FILE...\n"
+    "Prints the text of each Word 97-2003 document: a line per paragraph, a table row as one line\n"
+    "with tabs between its cells, notes after the paragraph that refers to them.\n"
+    "  --events    print every call-back of the filter as one line of JSON instead\n"
+    "  --stepwise  stop at every paragraph and row end and after the stylesheet, saving and\n"
+    "              restoring the reading state between reads\n"
     "Exit status: 0 when every file was read, 1 when any was refused or damaged, 2 for wrong usage.\n";
 
-void Refuse(const char* path, const char* reason) { fprintf(stderr, "w97dump: %s: %s\n", path, reason); }
+struct CommandLine {
+  DumpOptions options;
+  std::vector<const char*> paths;
+  bool help = false;
+};
 
-// Opens, reads and closes one document; false when it was refused.
-bool DumpFile(const FilterModule& module, const char* path) {
-  std::string error;
-  FileObject* file = OpenHostFile(path, &error);
-  if (file == nullptr) {
-    Refuse(path, error.c_str());
-    return false;
-  }
-  FilterInstance instance{};
-  if (!CreateInstance(&module, &instance)) {
-    CloseHostFile(file);
-    Refuse(path, RefusalText(VwOpenOutOfMemory));
-    return false;
-  }
-  SOFilterInfo info{};
-  const int32_t opened = module.streamOpen(file, ChooseFileId(file), 0, &info, instance.proc);
-  if (opened == VwOpenOk) {
-    module.streamSection(file, instance.proc);
-    while (module.streamRead(file, instance.proc) == VwReadMore) {
+// False for wrong usage, with the complaint already written.
+bool ParseCommandLine(int argc, char** argv, CommandLine* line) {
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      line->paths.push_back(argv[i]);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "-h") {
+      line->help = true;
+    } else if (arg == "--events") {
+      line->options.events = true;
+    } else if (arg == "--stepwise") {
+      line->options.stepwise = true;
+    } else {
+      fprintf(stderr, "w97dump: unknown option '%s'\n%s", argv[i], kUsage);
+      return false;
     }
-    module.streamClose(file, instance.proc);
-  } else {
-    Refuse(path, RefusalText(opened));
   }
-  DestroyInstance(&instance);
-  CloseHostFile(file);
-  return opened == VwOpenOk;
+  if (line->help || !line->paths.empty()) return true;
+  fputs(kUsage, stderr);
+  return false;
 }
+
+// Everything printed so far goes out; 0 when it did, else the reason it did not.
+int FlushOutput() {
+  errno = 0;
+  if (fflush(stdout) == 0 && !ferror(stdout)) return 0;
+  return errno != 0 ? errno : EIO;
+}
+
+// A failed write is an error like a damaged document: what was asked for did not arrive.
+void ReportWriteError(int error) { fprintf(stderr, "w97dump: cannot write the output: %s\n", strerror(error)); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<const char*> paths;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      fputs(kUsage, stdout);
-      return kExitRead;
-    }
-    if (arg.size() > 1 && arg[0] == '-') {
-      fprintf(stderr, "w97dump: unknown option '%s'\n%s", argv[i], kUsage);
-      return kExitUsage;
-    }
-    paths.push_back(argv[i]);
-  }
-  if (paths.empty()) {
-    fputs(kUsage, stderr);
-    return kExitUsage;
+  CommandLine line;
+  if (!ParseCommandLine(argc, argv, &line)) return kExitUsage;
+  if (line.help) {
+    fputs(kUsage, stdout);
+    const int error = FlushOutput();
+    if (error != 0) ReportWriteError(error);
+    return error == 0 ? kExitRead : kExitFailed;
   }
   FilterModule module{};
   BindFilter(&VwGetRtns, &module);
   bool allRead = true;
-  for (const char* path : paths) allRead = DumpFile(module, path) && allRead;
-  return allRead ? kExitRead : kExitRefused;
+  for (const char* path : line.paths) {
+    const DumpResult result = DumpDocument(module, path, line.options, stdout);
+    // What was printed goes out before what is said of it, so that a terminal shows them in order.
+    const int error = FlushOutput();
+    if (result.outcome != DumpOutcome::kRead) {
+      fprintf(stderr, "w97dump: %s: %s\n", path, result.reason.c_str());
+      allRead = false;
+    }
+    if (error != 0) {
+      ReportWriteError(error);
+      return kExitFailed;
+    }
+  }
+  return allRead ? kExitRead : kExitFailed;
 }

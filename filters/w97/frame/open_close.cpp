@@ -13,8 +13,11 @@
 #include "frame/proc.h"
 #include "pictures/shape_table.h"
 #include "properties/defaults.h"
+#include "properties/sprm_interpreter.h"
 #include "structure/fib.h"
+#include "structure/lists.h"
 #include "structure/story.h"
+#include "structure/stylesheet.h"
 #include "structure/support_handoff.h"
 #include "tables/overlay_id.h"
 
@@ -84,7 +87,10 @@ void OpenBookmarkNames(W97Proc* proc) {
 }
 
 void FreeStory(W97Story** story, W97Handle* handle, W97Proc* proc) {
-  if (*story != nullptr) FreeStreamMemory(&(*story)->pap, proc);
+  if (*story != nullptr) {
+    FreeStreamMemory(&(*story)->pap, proc);
+    FreeRowShading(&(*story)->tap, proc);  // a row that never ended keeps its shading list
+  }
   free(*handle);
   *handle = nullptr;
   *story = nullptr;
@@ -164,6 +170,8 @@ void FreeMemory(W97Proc* proc) {
   free(doc.hWorkBuf);
   doc.hWorkBuf = nullptr;
   doc.pWorkBuf = nullptr;
+  FreeStylesheet(proc);
+  FreeListTables(proc);
   FreeStoryWithTextBoxes(&doc.pStoryMain, &doc.hStoryMain, proc);
   FreeStoryWithTextBoxes(&doc.pStoryHdr, &doc.hStoryHdr, proc);
   FreeStory(&doc.pStoryAtn, &doc.hStoryAtn, proc);

@@ -14,6 +14,7 @@
 #include "pictures/escher_records.h"
 #include "properties/records.h"
 #include "reader/resume_state.h"
+#include "structure/definition_records.h"
 #include "structure/fkp_records.h"
 #include "structure/sttbf.h"
 #include "structure/support_context.h"
@@ -77,7 +78,7 @@ struct DocState {
   uint32_t lcbDop;
   uint32_t fcSttbfAssoc;
   uint32_t lcbSttbfAssoc;
-  uint32_t fcClx;  // becomes fcPlcPcd at section start
+  uint32_t fcClx;  // every section start walks the CLX from here
   uint32_t fcDggInfo;
   uint32_t lcbDggInfo;
   uint32_t fcPlcfLst;
@@ -147,14 +148,60 @@ struct DocState {
   uint8_t supportScratch[kSupportScratchBytes];
 
   // Stylesheet and list definitions.
+  // The definition being sent: a style's istd (kStyleZeroDefinition for style 0), a list's
+  // number | kListDefinitionBit; 0 while the text is read.
+  uint32_t curDefinition;
+  uint32_t cstd;
+  W97Handle hStdIndex;
+  W97StdIndex* pStdIndex;  // cstd + 1 entries
+  uint16_t cLst;
+  uint32_t lfoMac;
+  W97Handle hLstTable;
+  W97LstEntry* pLstTable;  // cLst + 1 entries
+  W97Handle hLfoTable;
+  W97LfoEntry* pLfoTable;  // lfoMac + 1 entries
+  W97LvlInfo lvlInfo;      // the list level whose properties are being applied
+  uint16_t ilvlCur;
+  uint8_t fInLevelFormat;  // a list level's properties occupy the current story's records
+  W97LvlCur lvlCur;        // the list level being read
+  // The stylesheet's header, the window onto it and the chain of bases being sent.
+  uint16_t cbSTDBaseInFile;                       // the fixed part of each style in this file
+  uint16_t rgftcStandardChpStsh[kStandardFonts];  // the document's default fonts
+  W97Handle hStshBuf;
+  uint8_t* pStshBuf;      // the window onto the stylesheet
+  uint32_t ibStshWindow;  // stylesheet offset of the window's first byte
+  uint32_t cbStshWindow;  // bytes the window holds
+  uint16_t rgistdChain[kStyleChainSlots];
+  uint16_t cistdChain;
 
   // The property engine and its formatting output.
+  uint8_t grfNoteRef;  // NoteRefState bits
+  uint16_t fStopAtCleanPoint;
+  uint16_t fNoTxbx;  // text boxes are not entered inside a frame
+  uint8_t fTableActive;
+  uint8_t fTableRowSent;
+  uint16_t fInFtn;
 
   // The reader: read loop, limits, stories, fields and bookmarks.
+  uint16_t fEnteringFtn;  // 1 only while a footnote's story is being entered
+  uint32_t frdCur;        // the FRD of the note entered last, then the number its mark prints
+  // The table look-ahead's last walk: every paragraph that ends from fcTtpAheadFrom to
+  // fcTtpAheadLim finds the same row end, which gives the row position dxaTtpAhead, dyaTtpAhead
+  // when fTtpAheadPosition is set.
+  uint32_t fcTtpAheadFrom;
+  uint32_t fcTtpAheadLim;
+  int16_t dxaTtpAhead;
+  int16_t dyaTtpAhead;
+  uint8_t fTtpAheadValid;
+  uint8_t fTtpAheadPosition;
+  uint8_t fPrcDamageReported;  // a piece modifier named a property list the document lacks
 
   // Pictures, drawings and embedded objects.
 
   // Document properties.
+  // The last code page that a property set named was 1200: its strings of type 30 and its
+  // dictionary names are UTF-16, and propCharset is CharsetUnicode.
+  uint8_t fPropUtf16;
 };
 
 struct W97Proc {

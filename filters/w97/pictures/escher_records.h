@@ -6,32 +6,37 @@
 
 #include "frame/handle.h"
 
+// One shape of the drawing layer. A picture shape (wRecType RecOpt) keeps where its picture lies
+// and its crops; every other shape (fLineShape) keeps its line and its distances from the text.
 struct W97ShapeEntry {
   uint32_t spid;
+  // A picture: the table-stream position of its picture store entry's body, 0 none. A text box
+  // (wRecType RecClientTextbox): its text id.
   uint32_t fcBse;
-  uint32_t fcPibName;
+  uint32_t fcPibName;  // a linked picture without a stored one: the position of its file name
   uint16_t wRecType;
-  uint32_t cropFromTop;
+  uint32_t cropFromTop;  // signed 16.16 fractions of the picture
   uint32_t cropFromLeft;
   uint32_t cropFromRight;
   uint32_t cropFromBottom;
   uint8_t txflTextFlow;
-  uint32_t lineColor;
-  uint32_t lineWidth;
+  uint32_t lineColor;  // 0x00BBGGRR
+  uint32_t lineWidth;  // twips; 0 without a line
   uint8_t fLineShape;
-  uint32_t dyWrapDistTop;
+  uint32_t dyWrapDistTop;  // twips
   uint32_t dxWrapDistLeft;
   uint32_t dxWrapDistRight;
   uint32_t dyWrapDistBottom;
 };
 
+// The shape table and where the drawing group's parts lie in the table stream (their bodies).
 struct W97EscherCtx {
-  W97Handle pReserved;
+  W97Handle pReserved;  // never set; freed at close when it is
   W97Handle pShapeAlloc;
-  W97ShapeEntry* rgShape;
+  W97ShapeEntry* rgShape;  // the same block
   uint32_t cShape;
-  uint32_t fcDgContainer;
-  uint32_t fcSpgrContainer;
-  uint32_t fcBStore;
+  uint32_t fcDgContainer;    // the last drawing's
+  uint32_t fcSpgrContainer;  // the last group's
+  uint32_t fcBStore;         // 0: no picture store
   uint32_t lcbBStore;
 };

@@ -1,16 +1,20 @@
-// The drawing layer's shape table, built from the drawing group of the table stream.
+// The drawing layer's shape table, built at each section start from the drawing group of the
+// table stream and released at close.
 #pragma once
 
 #include <cstdint>
 
 #include "pictures/escher_records.h"
 
+struct W97CharStream;
 struct W97Proc;
+
+// Builds the shape table from the drawing group of lcb bytes at fc of the table stream; 0, or
+// VwOpenOutOfMemory when the table cannot be allocated, with the entries made so far kept. ctx is
+// cleared by the caller.
+int32_t EscherParserInit(W97EscherCtx* ctx, W97CharStream* tableStream, uint32_t fc, uint32_t lcb, W97Proc* proc);
 
 int32_t EscherParserDeinit(W97EscherCtx* ctx, W97Proc* proc);
 
-struct W97CharStream;
-
-// Builds the shape table from the drawing group at fc of the table stream; 0, or VwOpenOutOfMemory
-// when the table cannot be allocated. ctx is cleared by the caller.
-int32_t EscherParserInit(W97EscherCtx* ctx, W97CharStream* tableStream, uint32_t fc, uint32_t lcb, W97Proc* proc);
+// The first entry of the document's shape table with the shape id; null for none and for id 0.
+const W97ShapeEntry* FindShapeEntry(uint32_t spid, W97Proc* proc);

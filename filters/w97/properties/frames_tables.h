@@ -3,7 +3,19 @@
 
 #include <cstdint>
 
+#include "properties/records.h"
+
 struct W97Proc;
 
-// 1 when the current story's paragraph has no effective frame.
+// 1 when the current story's paragraph has no effective frame (the arguments are not read).
 uint16_t FrameRemoved(uint32_t wrap, uint32_t istd, W97Proc* proc);
+
+// Ends the open frame run: the bookmarks begun inside it, then its tagged run.
+void EndFrame(W97Proc* proc);
+
+// The steps of the paragraph output, in its order: a paragraph whose exception names frame
+// properties opens, continues or moves a frame; one without them ends the open frame; a
+// paragraph in or after a table begins or ends it.
+void UpdateFrame(PAP* pap, W97Proc* proc);
+void EndFrameAtPlainParagraph(W97Proc* proc);
+void UpdateTable(const PAP& pap, W97Proc* proc);

@@ -72,6 +72,13 @@ struct CHP {
 
 inline constexpr uint16_t kDefaultHps = 20;
 
+// Bits of CHP.grfFld: the property fFldVanish, and the field machinery's state at the run.
+enum GrfFld : uint8_t {
+  GrfFldVanish = 0x1,
+  GrfFldListed = 0x2,      // the field begun here has an entry in the field table
+  GrfFldCollecting = 0x4,  // the field's instruction is being collected, not sent
+};
+
 // Bits of chpChangeMask.
 enum ChpChange : uint32_t {
   ChpRMark = 0x1,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct TAP;
 struct W97Proc;
 
 // The property groups of a sprm code (bits 10-12), as the callers select them.
@@ -24,3 +25,8 @@ void sprmdefs(uint32_t groupMask, uint32_t len, const uint8_t* grpprl, uint32_t 
 
 // Applies the paragraph list stored at fcInData of the "Data" stream.
 void hugepapx_parser(uint32_t fcInData, W97Proc* proc);
+
+// The row's cell-shading list (sprmTDefTableShd) is a copy owned by the row record: a later
+// shading sprm of the row replaces it, the reader frees it when it clears the row after sending
+// it, and the close frees what a row that never ended left. Leaves the row without a list.
+void FreeRowShading(TAP* tap, W97Proc* proc);

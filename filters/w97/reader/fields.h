@@ -7,5 +7,28 @@
 struct ReadCall;
 struct W97Proc;
 
+// The field characters of a special-character run.
+enum FieldChar : uint16_t {
+  FieldBeginChar = 0x13,
+  FieldSeparatorChar = 0x14,
+  FieldEndChar = 0x15,
+};
+
+// One field character of the current story.
+void FieldBegin(ReadCall* call, W97Proc* proc);
+void FieldSeparator(ReadCall* call, W97Proc* proc);
+void FieldEnd(ReadCall* call, W97Proc* proc);
+
 // One character of a field instruction, collected rather than sent.
 void CollectInstructionChar(ReadCall* call, W97Proc* proc);
+
+// The field type that keywords at the start of an instruction give it (FieldTocEntry,
+// FieldIndexEntry, FieldHyperlink), or FieldNone.
+uint32_t StringMatcher(const uint16_t* text, W97Proc* proc);
+
+// No field is open: a stop may be taken here.
+bool FieldStackEmpty(const W97Proc* proc);
+
+// The location id of the current position: its CP with the story's kind word. While characters
+// before a limit are delivered the position is the limit's; for a field character, just after it.
+uint32_t CurrentLocationId(const W97Proc* proc);

@@ -21,5 +21,8 @@ struct ReadCall {
 
 inline constexpr uint32_t kNoLimitYet = 0xFFFFFFFF;
 
-// The next character at pText, 16-bit little-endian or one byte by the current story's encoding.
+// Whether a character is left before the limit, inside the current story's text buffer.
+bool CharLeft(const ReadCall* call, const W97Proc* proc);
+// The next character at pText, 16-bit little-endian or one byte by the current story's encoding;
+// the character is the last before the limit when cchLeft is 0 after it.
 uint16_t TakeChar(ReadCall* call, W97Proc* proc);

@@ -1,11 +1,223 @@
-// The read call.
+// The read call. Each call finishes the one-time work still open, rebuilds every story from the
+// saved positions, and runs the run loop: each pass delivers the characters of the current story
+// up to the next reading limit and handles everything at that limit. The host ends a call by
+// asking to stop at a clean point of the main story; the document ends with the end-of-document
+// break and -1.
+//
+// The host may stop only in the main story, between paragraphs outside tables or after a table's
+// last row, with no field open: a request made anywhere else is dropped, and the host is asked
+// again at the next paragraph or row end. A state saved at a stop and restored later delivers
+// the same remainder again.
 #include "reader/read_loop.h"
 
 #include "frame/host/routines.h"
 #include "frame/host_calls.h"
 #include "frame/proc.h"
+#include "properties/char_output.h"
+#include "properties/para_output.h"
+#include "reader/dispatch.h"
+#include "reader/fields.h"
+#include "reader/headers.h"
+#include "reader/limit_checks.h"
+#include "reader/limits.h"
+#include "reader/one_time_passes.h"
+#include "reader/read_call.h"
+#include "reader/read_progress.h"
+#include "reader/resume.h"
+#include "reader/stories.h"
+#include "reader/story_text.h"
+#include "structure/story.h"
 
-int32_t VwStreamRead(FileObject*, W97Proc* proc) {
-  SOPutBreak(BreakEndOfDocument, proc);
+namespace {
+
+// The ids that frames count up from over the whole document, as the paragraph frames do.
+constexpr uint32_t kFrameIds = 0xA0000000;
+
+bool InMain(const W97Proc* proc) { return proc->doc.pCurStory == proc->doc.pStoryMain; }
+bool InHeader(const W97Proc* proc) { return proc->doc.pCurStory == proc->doc.pStoryHdr; }
+
+bool TextBoxLeft(const W97Story& story, uint32_t ccpTextBoxes) {
+  const W97SubdocWindow& window = story.txbxWindow;
+  return ccpTextBoxes != 0 && uint64_t{window.iBase} + window.iCur < window.cEntries;
+}
+
+// The text boxes of the main and the header story come before the story's first character: all
+// of them, unless a frame run holds the main story's back, or a table is open around a header's.
+bool EnterPendingTextBox(ReadCall* call, W97Proc* proc) {
+  const DocState& doc = proc->doc;
+  const W97Story& story = *doc.pCurStory;
+  const bool due = (InMain(proc) && doc.fNoTxbx == 0 && TextBoxLeft(story, doc.ccpTxbx)) ||
+                   (InHeader(proc) && doc.fTableActive == 0 && TextBoxLeft(story, doc.ccpHdrTxbx));
+  if (!due) return false;
+  call->pText = HandleNextTxBx(proc);
+  return true;
+}
+
+// Headers and footers with entries left to read.
+bool HeadersPending(W97Proc* proc) {
+  const DocState& doc = proc->doc;
+  ResumeState& resume = proc->resume;
+  if (resume.sep.grpfIhdt == 0) return false;
+  if (doc.pStoryHdr != nullptr && resume.cHddEntry < doc.noteHdd.cEntries) return true;
+  // The header table has no entry left: nothing is pending any more, and frames and tables are no
+  // longer held back for headers.
+  resume.sep.grpfIhdt = 0;
+  return false;
+}
+
+// The section's pending headers and footers come before the main story's next character, each
+// declared first; the note separators before them are entered without a declaration.
+bool EnterPendingHeader(ReadCall* call, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  ResumeState& resume = proc->resume;
+  if (!InMain(proc) || !HeadersPending(proc)) return false;
+  if (resume.cNoteSepLeft == 0) {
+    const int32_t kind = PutPageSubdocFormat(&resume.sep.grpfIhdt, proc);
+    if (kind == kHdrFtrSkipped) {
+      call->pText = StoryTextAt(doc.pCurStory);
+      return true;
+    }
+    const W97SubdocWindow& entries = doc.noteHdd;
+    if (entries.iCur < kWindowEntries && entries.rgLen[entries.iCur] != 0) {
+      SOPutHdrFtrReference(doc.pStoryHdr->storyKind | (resume.cHddEntry + 1), static_cast<uint32_t>(kind), proc);
+    }
+  }
+  call->pText = EnterSubdoc(doc.pStoryHdr, &doc.noteHdd, &resume.cHddEntry, TagSubdoc, proc);
+  return true;
+}
+
+// A frame held back while the section's headers were pending opens before the main story's next
+// character, closing a table that is open on the host's side first.
+void OpenDeferredFrame(W97Proc* proc) {
+  DocState& doc = proc->doc;
+  ResumeState& resume = proc->resume;
+  W97Story& story = *doc.pCurStory;
+  if (!InMain(proc) || story.fFrameDeferred == 0) return;
+  story.papChangeMask = story.papChangeMaskDeferred;
+  story.chpChangeMask = story.chpChangeMaskDeferred;
+  if ((story.papChangeMask & PapStyle) != 0) SendParagraphStyle(story.pap, proc);
+  if (doc.fTableActive != 0) {
+    SOEndTable(proc);
+    doc.fTableActive = 0;
+    story.fTableOpen = 0;
+    doc.fTableRowSent = 0;
+    story.fCloseTableAtEnd = 0;
+  }
+  const uint32_t frameId = kFrameIds | resume.cFrames;
+  SODefineFrame(story.papChangeMask2Deferred, frameId, &story.deferredFrame, proc);
+  resume.cFrames += 1;
+  SOBeginTag(TagFrame, frameId, nullptr, proc);
+  resume.dxaFrameAbs = story.dxaAbsDeferred;
+  resume.dyaFrameAbs = story.dyaAbsDeferred;
+  resume.dxaFrameWidth = story.dxaWidthDeferred;
+  SetParaAttributes(&story.pap, proc);
+  SetSymbolAttributes(&story.chp, proc);
+  resume.fFrameOpen = 1;
+  story.papChangeMask2Deferred = 0;
+  story.fFrameDeferred = 0;
+  resume.cBkmkInFrame = 0;
+}
+
+// A table held back while the section's headers were pending begins before the next character.
+void OpenDeferredTable(W97Proc* proc) {
+  DocState& doc = proc->doc;
+  W97Story& story = *doc.pCurStory;
+  if (!InMain(proc) || story.fTableDeferred == 0) return;
+  SOBeginTable(proc);
+  doc.fTableActive = 1;
+  story.fTableDeferred = 0;
+  doc.fTableRowSent = 0;
+  if (story.fEnteredSubdoc != 0) story.fCloseTableAtEnd = 1;
+  if (proc->resume.fInTxbx != 0) story.fTableInTxbx = 1;
+}
+
+// The characters before the limit. Each routine takes at least one character, so a stretch never
+// needs more rounds than it has characters.
+void DeliverStretch(ReadCall* call, W97Proc* proc) {
+  W97Story& story = *proc->doc.pCurStory;
+  for (int32_t round = call->cchLeft; round > 0 && call->cchLeft > 0 && story.chp.fSpec != 0; --round) {
+    DispatchSpecialChar(call, proc);
+  }
+  if (story.cchFldInstr == 0) {
+    call->cMacroBlanks = 0;
+    call->fMacroNonBlank = 0;
+  }
+  for (int32_t round = call->cchLeft; round > 0 && call->cchLeft > 0 && (story.chp.grfFld & GrfFldCollecting) != 0;
+       --round) {
+    CollectInstructionChar(call, proc);
+  }
+  if (call->cchLeft > 0) DispatchOrdinaryChars(call, proc);
+}
+
+// A stop asked for in this pass is taken only at a clean point: in the main story, before a
+// paragraph outside a table (the limit has loaded it), with no field open.
+bool StopTaken(ReadCall* call, W97Proc* proc) {
+  if (call->fStopRequest == 0) return false;
+  call->fStopRequest = 0;
+  const W97Story& story = *proc->doc.pCurStory;
+  if (!InMain(proc) || story.pap.fInTable != 0 || !FieldStackEmpty(proc)) return false;
+  UpdateVariables(story.ichRead, proc);
+  return true;
+}
+
+enum class PassEnd { GoOn, Stopped, DocumentEnded };
+
+PassEnd RunPass(ReadCall* call, W97Proc* proc) {
+  // The next character is always the one at the story's read position.
+  call->pText = StoryTextAt(proc->doc.pCurStory);
+  if (EnterPendingTextBox(call, proc) || EnterPendingHeader(call, proc)) return PassEnd::GoOn;
+  OpenDeferredFrame(proc);
+  OpenDeferredTable(proc);
+
+  W97Story& story = *proc->doc.pCurStory;
+  const uint16_t lim = SetNextLimit(InMain(proc) ? 1 : 0, proc);
+  call->limPrev = lim;
+  // Location ids taken while these characters go out are those of the limit's position.
+  call->cchLeft = lim > story.ichRead ? lim - story.ichRead : 0;
+  story.ichRead = lim > story.ichRead ? lim : story.ichRead;
+  if (story.fTableOpen != 0) proc->doc.fTableRowSent = 0;
+  DeliverStretch(call, proc);
+
+  if (PerformLimitChecks(&call->pText, &call->fSectionBreak, call->fStopRequest, proc) == kMainStoryEnded) {
+    return PassEnd::DocumentEnded;
+  }
+  return StopTaken(call, proc) ? PassEnd::Stopped : PassEnd::GoOn;
+}
+
+// A document whose reading cannot advance is reported as damaged and ended where it stands.
+int32_t EndStuckDocument(W97Proc* proc) {
+  SOReportError(ErrorDamagedData, proc);
+  proc->doc.pCurStory = proc->doc.pStoryMain;
+  EndDocument(proc);
   return VwReadEnd;
+}
+
+int32_t RunLoop(ReadCall* call, W97Proc* proc) {
+  const uint64_t budget = PassBudget(proc);
+  for (uint64_t pass = 0; pass < budget; ++pass) {
+    const PassMark before = MarkOf(proc);
+    const PassEnd end = RunPass(call, proc);
+    if (end == PassEnd::Stopped) return VwReadMore;
+    if (end == PassEnd::DocumentEnded) return VwReadEnd;
+    if (MarkOf(proc) == before) return EndStuckDocument(proc);
+  }
+  return EndStuckDocument(proc);
+}
+
+}  // namespace
+
+int32_t VwStreamRead(FileObject* file, W97Proc* proc) {
+  proc->doc.fStopAtCleanPoint = 0;
+  if (FinishOneTimeWork(file, proc) == OneTimeWork::CallEnds) return VwReadMore;
+  InitializeForRead(proc);
+  ReadCall call{.pText = StoryTextAt(proc->doc.pCurStory),
+                .cchLeft = 0,
+                .limPrev = kNoLimitYet,
+                .fStopRequest = 0,
+                .fSectionBreak = 0,
+                .cFldNested = 0,
+                .fDateFieldOpen = 0,
+                .cMacroBlanks = 0,
+                .fMacroNonBlank = 0};
+  return RunLoop(&call, proc);
 }

@@ -69,7 +69,7 @@ struct ResumeState {
   uint32_t cPageCounter;
   uint32_t fcLastRestart;
   W97ListBytes rgbResumeIlvl;
-  uint16_t nFtnCur;
+  uint32_t nFtnCur;  // a count like the others: it never wraps
   uint16_t cNoteSepLeft;
   int16_t dxaFrameAbs;
   int16_t dyaFrameAbs;

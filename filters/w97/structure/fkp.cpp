@@ -176,7 +176,8 @@ uint32_t CurrentRun(const W97FkpCache& cache) {
 
 // ---- The current story's text ----
 
-uint32_t BytesPerChar(const W97Story& story) { return story.fUnicode ? 2 : 1; }
+// The story's buffer says how wide the current piece's characters are.
+uint32_t BytesPerChar(const W97Story& story) { return story.fUnicode ? kBytesPerWideChar : 1; }
 
 // Characters from the current piece's first character to the current one.
 uint32_t CharsIntoPiece(const W97Story& story) { return story.cpBuf + story.ichRead - story.rgCp[story.iPcdCur]; }

@@ -25,7 +25,10 @@ enum StoryKind : uint32_t {
 
 inline constexpr uint32_t kPieceWindow = 32;
 inline constexpr uint32_t kTextBufferChars = 256;
-inline constexpr uint32_t kFieldInstructionBytes = 258;
+// A field's instruction is kept up to this many units: enough for a link target of 2,083 units,
+// the longest address that browsers take, with the keyword, quotes and switches around it. A
+// longer instruction is cut, and fFldInstrCut says so: what it names is then not whole.
+inline constexpr uint32_t kFieldInstructionUnits = 2560;
 
 // The field of fcFldData that holds no position.
 inline constexpr uint32_t kNoFieldData = 0xFFFFFFFF;
@@ -96,9 +99,10 @@ struct W97Story {
   uint32_t picLocSpec;  // PIC position in "Data" + 1; 0 none
   uint32_t picLocOle;   // object id + 1; 0 none
   W97PicInfo pic;
-  uint8_t cchFldInstr;
+  uint16_t cchFldInstr;
   uint8_t fltCur;
-  uint8_t rgchFldInstr[kFieldInstructionBytes];
+  uint8_t fFldInstrCut;                               // the instruction ran past rgchFldInstr
+  uint16_t rgchFldInstr[kFieldInstructionUnits + 1];  // host order; the unit after the last stays 0
   uint32_t cpDateField;
   uint16_t fDelRevRun;
   int16_t dxaAbsDeferred;

@@ -23,6 +23,31 @@ inline constexpr uint32_t kSupportStreamNameUnits = 64;
 using SupportRoutine = FASupportRoutine;
 enum SupportSlot { SupportStart = 0, SupportStep = 1, SupportClose = 4, SupportSlots = 5 };
 
+// One anchored shape as the support filter converted it: what the placement of its anchor reads.
+// Written by the support filter in host byte order.
+struct W97SfShapeRecord {
+  uint32_t spid;
+  uint16_t reserved1;
+  uint16_t grf;              // SfShapeHostFlag: Graphic2SupportFilter in the graphic
+  uint32_t frameMode;        // SfInline, or placed in a frame, ORed into the frame's wrap
+  uint32_t fKeepsMinimum;    // non-zero: a shown size raised to the minimum drops SfShapeHostFlag
+  uint32_t idDescription;    // a host string id; 0 none
+  uint32_t idHyperlink;      // SfNoHyperlink or 0: none
+  uint16_t horizontalFlags;  // SOFramePlacement, or SfHorzByTextFlow; read for newer files only
+  uint16_t reserved2;
+};
+static_assert(sizeof(W97SfShapeRecord) == 28);
+
+inline constexpr uint32_t SfInline = 0;
+inline constexpr uint32_t SfFrameApart = 1;  // frame mode: the shape lies apart from the text
+inline constexpr uint16_t SfShapeHostFlag = 0x20;
+inline constexpr uint16_t SfHorzByTextFlow = 256;
+inline constexpr uint32_t SfNoHyperlink = 0xFFFFFFFF;
+
+// grfSfRequest of a step that asks for one inline WordArt picture: the support filter answers with
+// idSfGraphic.
+inline constexpr uint32_t SfRequestWordArt = 0x10000000;
+
 // The switch area is the service's own; in a 64-bit build it gives up the room the wider
 // handles take, so that the saved state keeps its size.
 inline constexpr size_t kSwitchAreaBytes = sizeof(void*) == 4 ? 492 : 384;
@@ -65,7 +90,7 @@ struct W97SupportContext {
   uint32_t lcbSfPlcspaMom;
   uint32_t fcSfPlcspaHdr;
   uint32_t lcbSfPlcspaHdr;
-  void* pSfShapeRecords;  // 28-byte records, one per anchored shape
+  W97SfShapeRecord* pSfShapeRecords;  // one per anchored shape
   uint32_t reserved9;
   uint16_t cSfShapeRecords;
   uint16_t reserved10[5];

@@ -184,6 +184,13 @@ enum SOBreakCode {
   BreakSectionPage = 22,
 };
 
+/* The first argument of SOPutNoteReference. */
+enum SONoteKind {
+  NoteKindFootnote = 1,
+  NoteKindEndnote = 2,
+  NoteKindAnnotation = 3,
+};
+
 /* The answer to BreakParagraph, BreakRowEnd or BreakStylesDone that asks the filter to stop. */
 enum { BreakAnswerStop = 1 };
 

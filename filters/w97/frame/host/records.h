@@ -40,6 +40,53 @@ struct SONoteFormatDesc {
 };
 enum { NoteSeparatorWidth = 2880 };
 
+/* The header and footer kinds of SOPutHdrFtrFormat and SOPutHdrFtrReference. */
+enum SOHdrFtrKind {
+  HdrFtrFirstHeader = 1,
+  HdrFtrEvenHeader = 2,
+  HdrFtrOddHeader = 3,
+  HdrFtrFirstFooter = 4,
+  HdrFtrEvenFooter = 5,
+  HdrFtrOddFooter = 6,
+};
+
+/* The pages a header or footer is shown on (the first argument of SOPutHdrFtrFormat). */
+enum SOHdrFtrPageFlags {
+  HdrFtrOnFirstPage = 1,
+  HdrFtrOnEvenPages = 2,
+  HdrFtrOnOddPages = 4,
+  HdrFtrIsHeader = 8,
+  HdrFtrIsFooter = 16,
+  HdrFtrDistinctFirstPage = 128,
+};
+
+/* The placement of a header or footer (SOPutHdrFtrFormat). A header fills the header words and
+ * a footer the footer words; the fixed values in them are the host's. */
+struct SOHdrFtrDesc {
+  uint32_t placement; /* HdrFtrPlacementHeader or HdrFtrPlacementFooter */
+  uint32_t reserved1[4];
+  uint32_t headerAnchor; /* HdrFtrHeaderAnchor for a header */
+  uint32_t headerExtent; /* HdrFtrHeaderExtent for a header */
+  uint32_t reserved2;
+  uint32_t headerDistance; /* twips from the page's top edge */
+  uint32_t pageClass;      /* HdrFtrOnOddPages, HdrFtrOnEvenPages or HdrFtrPageClassFirst */
+  uint32_t reserved3[3];
+  uint32_t footerAnchor; /* HdrFtrFooterAnchor for a footer */
+  uint32_t footerExtent; /* HdrFtrFooterExtent for a footer */
+  uint32_t reserved4;
+  uint32_t footerDistance; /* twips from the page's bottom edge */
+  uint32_t reserved5[4];
+};
+enum {
+  HdrFtrPlacementHeader = 8,
+  HdrFtrPlacementFooter = 4,
+  HdrFtrHeaderAnchor = 9,
+  HdrFtrHeaderExtent = 33,
+  HdrFtrFooterAnchor = 12,
+  HdrFtrFooterExtent = 36,
+  HdrFtrPageClassFirst = 128,
+};
+
 /* One border: widths and spacing in twips, colour 0x00BBGGRR. */
 typedef struct SOBorder {
   uint32_t width;
@@ -81,6 +128,151 @@ enum SOFrameKind {
   FrameDrawnObject = 9,
 };
 enum { FrameNoShape = 0xFFFFFFFFu };
+/* Frame ids count up over the whole document from here, paragraph frames and drawn objects alike. */
+enum { FrameIdBase = 0xA0000000u };
+
+/* The horizontal and vertical flags: an alignment and the reference it is measured from. */
+enum SOFramePlacement {
+  FrameAlignStart = 0x1, /* left or top, or the position from the reference */
+  FrameAlignEnd = 0x4,   /* right or bottom */
+  FrameAlignCentre = 0x80,
+  FrameRefParagraph = 0x2, /* vertical only; the alignment does not apply then */
+  FrameRefPage = 0x8,
+  FrameRefMargin = 0x20,
+  FrameRefColumn = 0x100, /* horizontal only */
+};
+/* The vertical reference kind: the page or its margin, or the paragraph. */
+enum SOFrameReferenceKind {
+  FrameRefKindParagraph = 0x20,
+  FrameRefKindPage = 0x40,
+};
+enum SOFrameSize {
+  FrameWidthAuto = 0x2,
+  FrameHeightAtLeast = 0x4, /* also an automatic height */
+  FrameWidthExact = 0x8,
+  FrameHeightExact = 0x10,
+};
+/* How text flows around a frame, by Word's wrap code 1 and 2; any other code is 0. */
+enum SOFrameWrap {
+  FrameWrapTopBottom = 0x2,
+  FrameWrapAround = 0x10004,
+};
+
+/* The validity mask of SODefineFrame: which of the record's values the host is to read. */
+enum SOFrameValidity {
+  FrameWidthGiven = 0x1,
+  FrameHeightGiven = 0x2,
+  FrameHorzDistanceGiven = 0x4,
+  FrameVertDistanceGiven = 0x8,
+  FrameHorzMarginRef = 0x10,
+  FrameHorzPageRef = 0x20,
+  FrameHorzColumnRef = 0x40,
+  FrameHorzRight = 0x80,
+  FrameHorzFromReference = 0x100, /* left, or the position from the reference */
+  FrameHorzCentre = 0x200,
+  FrameVertParagraphRef = 0x1000,
+  FrameVertFromReference = 0x4000, /* top, or the position from the reference */
+  FrameVertCentre = 0x8000,
+  FrameVertBottom = 0x10000,
+  FrameVertMarginRef = 0x20000,
+  FrameVertPageRef = 0x40000,
+  FrameWrapGiven = 0x80000,
+  FrameWidthFlagsGiven = 0x400000,
+  FrameHeightFlagsGiven = 0x800000,
+  FrameVertKindPage = 0x1000000,
+  FrameVertKindParagraph = 0x2000000,
+  FrameHorzPositionGiven = 0x4000000,
+  FrameVertPositionGiven = 0x8000000,
+  /* Masks of their own: */
+  FrameDrawnObjectMask = 0x100000,
+  FrameClearedMask = 0x200000, /* with an all-zero record: the paragraph's frame properties were cleared */
+};
+
+/* The drawn-object form of SOFrameDesc (FrameDrawnObject, defined with FrameDrawnObjectMask): a
+ * shape of the drawing layer anchored at a character. Its placement words take SOFramePlacement
+ * references, and these beside them; the meaning of each value is the host's. */
+enum SODrawnObjectPlacement {
+  DrawnRefColumn = 0x500,            /* horizontal: the column of a horizontal text */
+  DrawnRefParagraphVertical = 0x100, /* vertical: the paragraph of a vertical text */
+};
+/* How text flows around a drawn object, and on which of its sides. */
+enum SODrawnObjectWrap {
+  DrawnWrapNone = 0x1, /* the shape lies in front of or behind the text */
+  DrawnWrapTopBottom = 0x2,
+  DrawnWrapAround = 0x4,
+  DrawnWrapTight = 0x8,
+  DrawnWrapThrough = 0x10,
+  DrawnWrapBothSides = 0x10000,
+  DrawnWrapLeftSide = 0x20000,
+  DrawnWrapRightSide = 0x40000,
+  DrawnWrapLargestSide = 0x80000,
+};
+/* The shape reference of a drawn object: the support filter's shape record, counted from 1, with
+ * these bits. */
+enum SODrawnShapeReference {
+  DrawnShapeOfMainStory = 0x20000,
+  DrawnShapeApart = 0x80000000u, /* the support filter placed it apart from the text */
+};
+
+/* A picture, an embedded object or a drawn object, placed at its anchor character
+ * (SOPutGraphic). Where its data and its object storage lie are location descriptions, which the
+ * host resolves itself. Sizes are twips. */
+struct SOGraphicDesc {
+  uint32_t cb;        /* GraphicDescBytes */
+  uint32_t grf;       /* SOGraphicFlags */
+  uint32_t grfKind;   /* SOGraphicKind */
+  uint32_t wType;     /* SOGraphicType */
+  uint32_t dyaHeight; /* the picture's own size; before drawing crops are taken off */
+  uint32_t dxaWidth;
+  int32_t dyaCropTop;
+  int32_t dxaCropLeft;
+  int32_t dyaCropBottom;
+  int32_t dxaCropRight;
+  int32_t dyaShown; /* the size shown in the text */
+  int32_t dxaShown;
+  SOBorder brcLeft;
+  SOBorder brcTop;
+  SOBorder brcBottom;
+  SOBorder brcRight;
+  uint32_t grf2;          /* SOGraphicFlags2 */
+  uint32_t idGraphic;     /* the description of the picture's data; 0 none */
+  uint32_t idObject;      /* the description of the embedded object; GraphicNoObject none */
+  uint32_t idDescription; /* the string of the picture's alternative text */
+  uint32_t reserved1[2];
+  uint32_t cvFill; /* 0x00BBGGRR, with GraphicSolidFill */
+  uint32_t reserved2;
+};
+enum { GraphicDescBytes = 160, GraphicNoObject = 0xFFFFFFFFu };
+enum SOGraphicFlags {
+  GraphicObjectWithPicture = 0x2, /* an embedded object that has a picture of its own in "Data" */
+  GraphicHasDescription = 0x4,
+  GraphicPlaced = 0x10, /* every picture and embedded object; its meaning is the host's */
+  GraphicSolidFill = 0x20,
+};
+enum SOGraphicKind {
+  GraphicKindPicture = 1,
+  GraphicKindObject = 4, /* added to GraphicKindPicture */
+};
+/* What the data is; GraphicTypeByData: the host finds out from the data itself. */
+enum SOGraphicType {
+  GraphicTypeByData = 0,
+  GraphicTypeSupportFilter = 1654, /* produced by the drawing support filter */
+  GraphicTypeObjectMetafile = 5000,
+  GraphicTypeObjectPict = 5004,
+  GraphicTypeDrawingDib = 5009,
+};
+/* The meaning of each value is the host's. */
+enum SOGraphicFlags2 {
+  Graphic2DrawnObject = 0xA,
+  Graphic2SizeMissing = 0x4, /* the height or the width is 0 */
+  Graphic2SupportFilter = 0x20,
+  Graphic2Always = 0x40,
+  Graphic2SupportResult = 0x100,
+};
+
+/* The b of a LocDeflate element, and the c of a LocSupportFilter element, whose b is the
+ * support filter's graphic id. */
+enum { LocDeflateOn = 1, LocSupportFilterGraphic = 6 };
 
 /* A numbering counter: list levels, note numbers, page numbers (SODefineCounter). Its number
  * text precedes it between SOBeginTag and SOEndTag with TagCounter and idCounter. */
@@ -95,6 +287,276 @@ struct SOCounterDesc {
   uint32_t dxaSpace;
   uint32_t nfmt; /* SONumberFormat */
 };
+/* How a counter numbers: where it restarts, or that it continues; a list level's counter and the
+ * placeholder counter of a document without lists have flags of their own. */
+enum SOCounterFlags {
+  CounterRestartAtStart = 0,
+  CounterRestartEachPage = 1,
+  CounterRestartEachSection = 2,
+  CounterPlaceholder = 32, /* the list that a document without list tables is given */
+  CounterContinue = 64,
+  CounterListLevel = 80,
+};
+
+/* Document properties. Each property goes out as a tagged run (TagProperty) whose descriptor
+ * names the host's property; a user-defined property carries its name in a TagPropertyName run. */
+typedef struct SOPropTagDesc {
+  uint32_t tag; /* SOPropertyTag */
+} SOPropTagDesc;
+
+/* The host's properties. A user-defined property takes PropUserDefinedFirst + its index in the
+ * list of its section. */
+enum SOPropertyTag {
+  PropComments = 1,
+  PropKeywords = 2,
+  PropLastAuthor = 3,
+  PropAuthor = 4,
+  PropSubject = 5,
+  PropTitle = 6,
+  PropCategory = 16,
+  PropRevisionNumber = 48,
+  PropManager = 60,
+  PropCompany = 61,
+  PropUserDefinedFirst = 62,
+};
+
+/* A number for SOPutValue, in native byte order: a ValueInteger32 in the first word, a
+ * ValueDouble in the first two (as memory holds a double); every other byte 0. Words, so that
+ * the record is 12 bytes on every target. */
+struct SOValue {
+  uint32_t value[2];
+  uint32_t reserved;
+};
+
+/* The first argument of SOPutValue. */
+enum SOValueType {
+  ValueDouble = 5,
+  ValueInteger32 = 14,
+};
+
+/* The number and date formats that a property value is shown through. Each is defined as a
+ * TagFormat run with its id just before the value, then chosen with SOUseFormat. */
+enum SOFormatId {
+  FormatIdDate = -16,
+  FormatIdInteger = -15,
+  FormatIdReal = -14,
+  FormatIdScientific = -13,
+  FormatIdFixed = -12,
+};
+
+/* The a of AttrConditionalFormat: the host's codes for the two conditions under which the real
+ * number format picks its scientific or its fixed sub-format; what they test is the host's. */
+enum SOFormatCondition {
+  ConditionScientific = 2,
+  ConditionFixed = 4,
+};
+
+/* The codes of SOPutPredefinedString: the host's own words for a boolean property. */
+enum SOPredefinedString {
+  PredefinedTrue = 0x1012D,
+  PredefinedFalse = 0x1012E,
+};
+
+/* The descriptor of a definition group (TagDefinition): a style, a list, the stylesheet's root
+ * entry, or a Word 6 paragraph-numbering group. */
+typedef struct SODefDesc {
+  uint32_t cbSize; /* DefDescBytes */
+  uint32_t idDef;
+  uint32_t kind; /* SODefinitionKind */
+  uint32_t idBuiltIn;
+  uint32_t idName; /* from SORegisterString; 0 unnamed */
+  uint32_t idBase; /* DefNone: no base */
+  uint32_t dwLast;
+} SODefDesc;
+enum SODefinitionKind {
+  DefinitionCharacterStyle = 0,
+  DefinitionParagraphStyle = 1,
+  DefinitionList = 4,
+};
+enum { DefDescBytes = 28, DefNone = 0xFFFFFFFFu };
+
+/* The borders of a paragraph (SOSetParaBorders). */
+struct SOParaBorders {
+  uint32_t one; /* ParaBordersVersion */
+  SOBorder top;
+  SOBorder left;
+  SOBorder bottom;
+  SOBorder right;
+  SOBorder between;
+};
+enum { ParaBordersVersion = 1 };
+
+/* A shading (SOSetShading): a pattern of the foreground colour over the background colour. */
+struct SOShadingDesc {
+  uint32_t patternKind; /* ShadingPlain: a plain shade of density shade */
+  uint32_t shade;       /* 0 to 255; 255 is the foreground colour throughout */
+  uint32_t foreColor;
+  uint32_t backColor;
+  uint32_t reserved;
+};
+enum { ShadingPlain = 13 };
+
+/* The borders of the page (SOSetPageBorders). */
+struct SOPageBorders {
+  SOBorder top;
+  SOBorder left;
+  SOBorder bottom;
+  SOBorder right;
+};
+
+/* The gutter of a section (SOSetGutter): one word for each side the sides mask names. */
+struct SOGutterDesc {
+  uint32_t gutter; /* the first call's gutter width */
+  uint32_t reserved1;
+  uint32_t gutterFacing; /* the second call's, for facing pages */
+  uint32_t reserved2;
+};
+enum SOGutterSides {
+  GutterFacingFirst = 4,
+  GutterFacingSecond = 2,
+  GutterBothSides = 6,
+};
+
+/* A section's columns (SOBeginColumns); unevenly spaced columns follow one by one. */
+struct SOColumnsDesc {
+  uint32_t grf; /* SOColumnsFlags */
+  uint32_t reserved1;
+  uint32_t cColumns;
+  uint32_t dxaSpace; /* between every two columns, when evenly spaced; else 0 */
+  uint32_t reserved2;
+};
+enum SOColumnsFlags {
+  ColumnsPresent = 0x2, /* always set */
+  ColumnsEvenlySpaced = 0x20,
+  ColumnsNextContinuous = 0x40, /* the next section starts without a break */
+};
+
+/* One column of an unevenly spaced section (SOPutColumn). */
+struct SOColumnDesc {
+  uint32_t reserved1;
+  uint32_t dxaWidth;
+  uint32_t dxaSpaceBefore; /* from the previous column; 0 for the first */
+  uint32_t reserved2;
+};
+
+/* The line between columns (SOSetColumnLine): a fixed description whose meaning is the host's. */
+struct SOColumnLineDesc {
+  uint32_t reserved1[21];
+  uint32_t lineKind; /* ColumnLineKind */
+  uint32_t reserved2[9];
+};
+enum { ColumnLineKind = 10 };
+
+/* A tab stop set or cleared (SOPutTabStop). */
+struct SOTabStopDesc {
+  uint32_t alignment;   /* a set tab: SOTabAlignment | TabAlignmentGiven; 0 when cleared */
+  uint32_t tolerance;   /* of a cleared position */
+  uint32_t decimalChar; /* '.' for a decimal tab, else 0 */
+  uint32_t leaderChar;
+  uint32_t position; /* twips, as an unsigned 16-bit value */
+};
+enum SOTabAlignment {
+  TabLeft = 1,
+  TabRight = 2,
+  TabCentre = 3,
+  TabDecimal = 4,
+  TabAlignmentGiven = 0x100,
+};
+
+/* One cell of a table row (SOPutTableCell). One record serves a whole row: it is cleared before
+ * the row's first cell, and a field that a cell leaves alone keeps the previous cell's value. */
+struct SOCellDesc {
+  uint32_t cbSize;      /* CellDescBytes */
+  uint32_t dwKind;      /* CellDescKind */
+  uint32_t dxaGapHalfA; /* half the space between cells, as an unsigned 16-bit value */
+  uint32_t dxaGapHalfB; /* the same */
+  int32_t dxaWidth;
+  uint32_t grfMerge; /* SOCellMerge */
+  uint32_t ipatHost; /* the host's shading pattern kind */
+  uint32_t shade;    /* 0 to 255 */
+  uint32_t cvFore;   /* 0x00BBGGRR */
+  uint32_t cvBack;
+  uint32_t dwReserved1;
+  uint32_t dwReserved2;
+  SOBorder brcLeft;
+  SOBorder brcRight;
+  SOBorder brcTop;
+  SOBorder brcBottom;
+};
+enum { CellDescBytes = 128, CellDescKind = 2 };
+enum SOCellMerge {
+  CellMergedWithPrevious = 0x1,
+  CellMergeRangeGoesOn = 0x2, /* a horizontally merged range starts here or goes on after it */
+  CellMergedWithAbove = 0x4,
+  CellVerticalRangeFirst = 0x8,
+};
+/* A cell border on an inside edge of the row carries this in its style word. */
+enum { CellBorderInside = 64 };
+
+/* The height rule of SOPutTableRow. */
+enum SOHeightRule {
+  RowHeightAuto = 1,
+  RowHeightAtLeast = 2,
+  RowHeightExact = 3,
+};
+
+/* The descriptor of TagBookmark. */
+struct SOBookmarkDesc {
+  uint32_t grf;    /* BookmarkHidden when the name starts with an underscore */
+  uint32_t idName; /* from SORegisterString */
+};
+enum { BookmarkHidden = 1 };
+
+/* The descriptor of TagHyperlink. */
+struct SOLinkDesc {
+  uint32_t reserved;
+  uint32_t idTarget;    /* in: the location id; SOBeginDescription writes the description id */
+  uint32_t idScreenTip; /* a host string id, 0 none */
+};
+
+/* The descriptor of TagSymbol. */
+struct SOSymbolDesc {
+  uint32_t cb; /* SymbolDescBytes */
+  uint32_t grfSymbol;
+};
+enum { SymbolDescBytes = 8 };
+enum SOSymbolFlags {
+  SymbolSent = 0x1,           /* set in every record */
+  SymbolKeepLineHeight = 0x2, /* the character must not change the line height */
+};
+
+/* The descriptor of TagTocEntry; an index entry (TagIndexEntry) passes it too, unread. */
+struct SOTocEntryDesc {
+  uint32_t level; /* 1 to 9 */
+  uint32_t reserved;
+};
+
+/* The descriptor of TagDateField. */
+struct SODateFieldDesc {
+  uint32_t cb; /* DateFieldDescBytes */
+  uint32_t one1;
+  uint32_t one2;
+  uint32_t id; /* the field result's location id, also the tag's id */
+};
+enum { DateFieldDescBytes = 16 };
+
+/* The descriptor of TagReference: a LINK field's linked file and item, or the bookmark that a
+ * cross-reference names. */
+struct SORefDesc {
+  uint32_t reserved1;
+  uint32_t reserved2;
+  uint32_t idTarget;  /* in: the location id; SOBeginDescription writes the description id */
+  uint32_t reserved3; /* RefDescReserved; its meaning is the host's */
+};
+enum { RefDescReserved = 0xFFFFFFFFu };
+
+/* The descriptor of TagDatePicture: the picture of a date field, as date-format tokens. */
+struct SODateFormatDesc {
+  uint32_t cb; /* DateFormatDescBytes */
+  uint32_t reserved1;
+  uint32_t reserved2;
+};
+enum { DateFormatDescBytes = 12 };
 
 #ifdef __cplusplus
 }
@@ -104,7 +566,29 @@ struct SOCounterDesc {
 static_assert(sizeof(SOCounterDesc) == 36, "host reads 36 bytes");
 static_assert(sizeof(SOBorder) == 20, "host reads 20 bytes");
 static_assert(sizeof(SOFrameDesc) == 208, "host reads 208 bytes");
+static_assert(sizeof(SOGraphicDesc) == GraphicDescBytes, "host reads 160 bytes");
 static_assert(sizeof(SONoteFormatDesc) == 36, "host reads 36 bytes");
+static_assert(sizeof(SOHdrFtrDesc) == 84, "host reads 84 bytes");
+static_assert(sizeof(SODefDesc) == DefDescBytes, "host reads 28 bytes");
+static_assert(sizeof(SOParaBorders) == 104, "host reads 104 bytes");
+static_assert(sizeof(SOShadingDesc) == 20, "host reads 20 bytes");
+static_assert(sizeof(SOPageBorders) == 80, "host reads 80 bytes");
+static_assert(sizeof(SOGutterDesc) == 16, "host reads 16 bytes");
+static_assert(sizeof(SOColumnsDesc) == 20, "host reads 20 bytes");
+static_assert(sizeof(SOColumnDesc) == 16, "host reads 16 bytes");
+static_assert(sizeof(SOColumnLineDesc) == 124, "host reads 124 bytes");
+static_assert(sizeof(SOTabStopDesc) == 20, "host reads 20 bytes");
+static_assert(sizeof(SOPropTagDesc) == (TagProperty & 0xFFFF), "TagProperty carries its size");
+static_assert(sizeof(SOValue) == 12, "host reads 12 bytes");
+static_assert(sizeof(SOCellDesc) == CellDescBytes, "host reads 128 bytes");
+static_assert(sizeof(SOBookmarkDesc) == (TagBookmark & 0xFFFF), "TagBookmark carries its size");
+static_assert(sizeof(SOLinkDesc) == (TagHyperlink & 0xFFFF), "TagHyperlink carries its size");
+static_assert(sizeof(SOSymbolDesc) == (TagSymbol & 0xFFFF) && SymbolDescBytes == (TagSymbol & 0xFFFF));
+static_assert(sizeof(SOTocEntryDesc) == (TagTocEntry & 0xFFFF), "TagTocEntry carries its size");
+static_assert(sizeof(SODateFieldDesc) == (TagDateField & 0xFFFF) && DateFieldDescBytes == (TagDateField & 0xFFFF));
+static_assert(sizeof(SORefDesc) == (TagReference & 0xFFFF), "TagReference carries its size");
+static_assert(sizeof(SODateFormatDesc) == (TagDatePicture & 0xFFFF) &&
+              DateFormatDescBytes == (TagDatePicture & 0xFFFF));
 #endif
 
 #endif

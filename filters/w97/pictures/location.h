@@ -1,0 +1,46 @@
+// Location descriptions: how the filter tells the host where something lies that the host reads
+// itself (a picture's bytes, an object's storage, a linked file, a link's target). A description
+// is SOBeginDescription on an id word, then its elements as AttrLocation attributes, then
+// AttrEndDescription; the host writes the description's id into the word. Strings that elements
+// name are registered before the description begins.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "frame/host_calls.h"
+
+// One element: an SOLocationKind and its two values.
+struct LocationElement {
+  uint32_t kind;
+  uint32_t a;
+  uint32_t b;
+};
+
+// Sends one description and returns the id that the host gave it. presetId is what the id word
+// holds when the host receives it: a location id, or 0 when the description names no position of
+// the text.
+inline uint32_t DescribeLocation(uint32_t presetId, std::initializer_list<LocationElement> elements, W97Proc* proc) {
+  uint32_t id = presetId;
+  SOBeginDescription(&id, proc);
+  for (const LocationElement& element : elements)
+    SOSetAttribute(AttrLocation, element.kind, element.a, element.b, proc);
+  SOSetAttribute(AttrEndDescription, 0, 0, 0, proc);
+  return id;
+}
+
+// The forms that pictures and objects use.
+inline LocationElement StreamNamed(uint32_t idStreamName) { return {LocStreamPath, idStreamName, 0}; }
+inline LocationElement ByteRange(uint32_t start, uint32_t length) { return {LocByteRange, start, length}; }
+inline LocationElement Deflated() { return {LocDeflate, LocDeflateOn, 0}; }
+inline LocationElement ExternalFile(uint32_t idFileName) { return {LocExternalFile, idFileName, 0}; }
+inline LocationElement SupportFilterGraphic(uint32_t idGraphic) {
+  return {LocSupportFilter, idGraphic, LocSupportFilterGraphic};
+}
+
+// Registers units as a host string in the document's character set and returns its id.
+inline uint32_t RegisterName(const uint16_t* units, uint32_t count, W97Proc* proc) {
+  uint32_t id = 0;
+  SORegisterString(units, CharsetUnicode, count, &id, proc);
+  return id;
+}

@@ -1,0 +1,368 @@
+// The formatting-change driver. At a paragraph or run limit it brings the current story's
+// paragraph and character records up to date from three sources, in this order: the paragraph's
+// exception (PAPX) in its formatting page, the run's exception (CHPX) in its page, and the
+// property modifier (PRM) of the piece the text lies in. The records are never reset between
+// paragraphs or runs: each list overwrites what it names and flags it in the change masks, and
+// the emitters send what is flagged.
+//
+// A positioned table keeps its position with the paragraph that ends each row (the TTP), while
+// the row's cell paragraphs come first; so at a cell paragraph the driver looks ahead for the
+// TTP, on copies of the page cache and bin window, and gives the cell that position.
+#include "properties/modifier_driver.h"
+
+#include <cstring>
+#include <span>
+
+#include "frame/allocate.h"
+#include "frame/byte_cursor.h"
+#include "frame/char_stream.h"
+#include "frame/host_calls.h"
+#include "frame/proc.h"
+#include "properties/char_output.h"
+#include "properties/para_output.h"
+#include "properties/sprm_codes.h"
+#include "properties/sprm_interpreter.h"
+#include "structure/fkp.h"
+#include "structure/plc_layout.h"
+#include "structure/story.h"
+#include "tables/isprm_to_sprm.h"
+
+namespace {
+
+// ---- Where a page's exceptions lie ----
+
+// A BX byte is a word offset into its page.
+constexpr uint32_t kBytesPerBxWord = 2;
+
+// A paragraph's exception: a count of words, or 0 and the count in the next byte, then the style
+// index and the property list. The interpreter is given twice the count, which for a count in
+// the first byte is one byte more than the page stores; it never reads a property from the last
+// byte of its range.
+std::span<const uint8_t> ParagraphException(const W97FkpCache& cache, uint8_t bx) {
+  if (bx == 0) return {};  // the paragraph has no exception
+  ByteCursor in{cache.page};
+  in.skip(kBytesPerBxWord * bx);
+  uint32_t cWords = in.u8();
+  if (cWords == 0) cWords = in.u8();
+  return in.take(kBytesPerBxWord * cWords);
+}
+
+// A run's exception: a count of bytes, then the property list.
+std::span<const uint8_t> RunException(const W97FkpCache& cache, uint8_t bx) {
+  if (bx == 0) return {};
+  ByteCursor in{cache.page};
+  in.skip(kBytesPerBxWord * bx);
+  const uint8_t cb = in.u8();
+  return in.take(cb);
+}
+
+// ---- Piece modifiers ----
+
+// A PRM: bit 0 tells the form. The simple form holds an isprm in bits 1 to 7 and the operand in
+// the high byte; the complex form the index of a property list (Prc) of the CLX in bits 1 to 15.
+constexpr uint16_t kPrmComplex = 0x1;
+constexpr uint16_t kPrmIsprmMask = 0xFE;
+constexpr uint16_t kPrmIgrpprlMask = 0xFFFE;
+constexpr uint32_t kPrmOperandShift = 8;
+constexpr uint32_t kSimplePrmBytes = 3;  // the sprm code and its one-byte operand
+// From the cbGrpprl word of one Prc to the next: the word, the list and the next clxt byte.
+constexpr uint32_t kPrcOverhead = 3;
+constexpr uint32_t kCbGrpprlWord = 2;
+
+uint16_t CurrentPiecePrm(const W97Story& story) {
+  return story.iPcdCur < kPieceWindow + 1 ? story.rgPrm[story.iPcdCur] : 0;
+}
+
+void ApplySimplePrm(uint32_t groupMask, uint16_t prm, W97Proc* proc) {
+  const uint16_t sprm = isprmToSprm[(prm & kPrmIsprmMask) >> 1];
+  if (sprm == 0) return;
+  uint8_t* staged = proc->doc.pWorkBuf;
+  staged[0] = static_cast<uint8_t>(sprm & 0xFF);
+  staged[1] = static_cast<uint8_t>(sprm >> 8);
+  staged[2] = static_cast<uint8_t>(prm >> kPrmOperandShift);
+  sprmdefs(groupMask, kSimplePrmBytes, staged, 0, proc);
+}
+
+// A damaged modifier names a Prc that the CLX does not have. It is reported once a document, as
+// every piece that carries it would otherwise report it again at each of its runs.
+void ReportMissingPrc(W97Proc* proc) {
+  if (proc->doc.fPrcDamageReported) return;
+  proc->doc.fPrcDamageReported = 1;
+  SOReportError(ErrorDamagedData, proc);
+}
+
+// The table-stream position of the cbGrpprl word of Prc igrpprl: from the nearest indexed Prc,
+// fewer than prcIndexStride steps. Positions that no stream holds end the walk as damage.
+bool FindPrc(uint32_t igrpprl, uint64_t* pos, W97Proc* proc) {
+  const DocState& doc = proc->doc;
+  const uint32_t slot = igrpprl / doc.prcIndexStride;
+  if (slot >= kPrcIndexSlots) return false;
+  *pos = doc.prcIndex[slot];
+  for (uint32_t iPrc = slot * doc.prcIndexStride; iPrc < igrpprl; ++iPrc) {
+    SeekTable(*pos, proc);
+    *pos += uint64_t{fGetWord(doc.hTableStream, proc)} + kPrcOverhead;
+    if (*pos > UINT32_MAX) return false;
+  }
+  return true;
+}
+
+void ApplyComplexPrm(uint32_t groupMask, uint16_t prm, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  // A piece's own list may change what the paragraph's exception set, so the next paragraph
+  // limit applies that exception again.
+  doc.pCurStory->fkpPapx.bxApplied = kBxNone;
+  const uint32_t igrpprl = (prm & kPrmIgrpprlMask) >> 1;
+  uint64_t pos = 0;
+  if (igrpprl >= doc.cPrc || !FindPrc(igrpprl, &pos, proc) || pos + kCbGrpprlWord > UINT32_MAX) {
+    ReportMissingPrc(proc);
+    return;
+  }
+  SeekTable(pos, proc);
+  const uint32_t cb = fGetWord(doc.hTableStream, proc);
+  if (cb > doc.cbWorkBuf) {
+    if (AllocateMemory(&doc.hWorkBuf, &doc.pWorkBuf, cb + 1, proc) != 0) {
+      SOReportError(ErrorOutOfMemory, proc);
+      return;
+    }
+    doc.cbWorkBuf = cb + 1;
+  }
+  // A list cut short by the stream's end is applied as far as it was read.
+  const int32_t cbRead = W6ReadBlock(doc.hTableStream, static_cast<uint32_t>(pos + kCbGrpprlWord), doc.pWorkBuf, cb);
+  if (cbRead <= 0) return;
+  sprmdefs(groupMask, static_cast<uint32_t>(cbRead), doc.pWorkBuf, 0, proc);
+}
+
+// ---- The table look-ahead ----
+
+// A row is looked through for its TTP at most this many paragraphs far; a longer one is taken as
+// damaged, and its cells keep their own position fields.
+constexpr uint32_t kMaxLookAheadParagraphs = 65536;
+
+// The row position of a positioned table, which only the look-ahead reads (the interpreter
+// passes over both).
+constexpr uint16_t kSprmTDxaAbs = 0x940E;
+constexpr uint16_t kSprmTDyaAbs = 0x940F;
+
+// The operand size of a sprm, from its top three bits (spra).
+enum Spra : uint16_t {
+  SpraToggle = 0,
+  SpraByte = 1,
+  SpraWord = 2,
+  SpraLong = 3,
+  SpraWord4 = 4,
+  SpraWord5 = 5,
+  SpraVariable = 6,
+  SpraThreeBytes = 7,
+};
+constexpr uint32_t kSpraShift = 13;
+constexpr uint32_t kCbStyleIndex = 2;
+
+struct TtpPosition {
+  bool fTtp;
+  int16_t dxaAbs;
+  int16_t dyaAbs;
+};
+
+// Reads the sprm's operand: its value when it has one of 1, 2 or 4 bytes; the others are stepped
+// over. A table definition counts its own length word in its length.
+uint32_t ReadOperand(uint16_t sprm, ByteCursor* in) {
+  switch (static_cast<Spra>(sprm >> kSpraShift)) {
+    case SpraToggle:
+    case SpraByte: return in->u8();
+    case SpraWord:
+    case SpraWord4:
+    case SpraWord5: return in->u16();
+    case SpraLong: return in->u32();
+    case SpraThreeBytes: in->skip(3); return 0;
+    case SpraVariable:
+      if (sprm == sprmTDefTable || sprm == sprmTDefTable10) {
+        in->skip(static_cast<uint16_t>(in->u16() - 1));
+      } else {
+        in->skip(in->u8());
+      }
+      return 0;
+  }
+  return 0;
+}
+
+// Whether the exception ends a table row, and the row position it gives. As for the interpreter,
+// no property is read from the last byte of the exception's range.
+TtpPosition ReadTtpPosition(std::span<const uint8_t> papx) {
+  TtpPosition found{};
+  if (papx.size() <= 1) return found;
+  ByteCursor in{papx};
+  in.skip(kCbStyleIndex);
+  while (!in.overran() && in.position() < papx.size() - 1) {
+    const uint16_t sprm = in.u16();
+    const uint32_t value = ReadOperand(sprm, &in);
+    if (sprm == sprmPFTtp && value != 0) found.fTtp = true;
+    if (sprm == kSprmTDxaAbs) found.dxaAbs = static_cast<int16_t>(value);
+    if (sprm == kSprmTDyaAbs) found.dyaAbs = static_cast<int16_t>(value);
+  }
+  return found;
+}
+
+bool GivesPosition(const TtpPosition& ttp) { return ttp.fTtp && (ttp.dxaAbs != 0 || ttp.dyaAbs != 0); }
+
+void StorePosition(const TtpPosition& ttp, PAP* pap) {
+  pap->dxaAbs = ttp.dxaAbs;
+  pap->dyaAbs = ttp.dyaAbs;
+}
+
+// Walks paragraph after paragraph, on copies of the paragraph page cache and bin window, from the
+// current paragraph to the next one whose exception ends a row. Remembers the answer for every
+// paragraph up to where the walk stopped: the cells before a TTP all find that TTP, so a row of
+// many paragraphs is walked once, not once for each of them.
+void WalkToRowEnd(const W97FkpCache& start, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  W97FkpCache cache = start;
+  W97BteWindow bins = doc.btePapx;
+  doc.fTtpAheadValid = 1;
+  doc.fTtpAheadPosition = 0;
+  doc.fcTtpAheadFrom = RunFcLim(&start);
+  doc.fcTtpAheadLim = doc.fcTtpAheadFrom;
+  uint8_t bx = RunBx(&cache);
+  for (uint32_t paragraphs = 0; cache.pnWanted != 0 && paragraphs < kMaxLookAheadParagraphs; ++paragraphs) {
+    const TtpPosition ttp = ReadTtpPosition(ParagraphException(cache, bx));
+    if (ttp.fTtp) {
+      doc.fTtpAheadPosition = GivesPosition(ttp) ? 1 : 0;
+      doc.dxaTtpAhead = ttp.dxaAbs;
+      doc.dyaTtpAhead = ttp.dyaAbs;
+      return;
+    }
+    const uint32_t fcPrev = RunFcLim(&cache);
+    StepRun(&cache);
+    if (cache.cRunLeft == 0) {
+      load_fkp(&cache, fcPrev, &bins, doc.fcPlcfBtePapx, proc);
+      // A damaged bin table can name a page that ends before the position: the walk would circle.
+      if (RunFcLim(&cache) <= fcPrev) return;
+    }
+    doc.fcTtpAheadLim = RunFcLim(&cache);
+    bx = RunBx(&cache);
+  }
+}
+
+bool LookAheadHolds(const DocState& doc, uint32_t fcParagraphLim) {
+  return doc.fTtpAheadValid != 0 && doc.fcTtpAheadFrom <= fcParagraphLim && fcParagraphLim <= doc.fcTtpAheadLim;
+}
+
+void LookAheadForRowPosition(W97Story* story, W97Proc* proc) {
+  const DocState& doc = proc->doc;
+  if (!LookAheadHolds(doc, RunFcLim(&story->fkpPapx))) WalkToRowEnd(story->fkpPapx, proc);
+  if (doc.fTtpAheadPosition != 0) StorePosition({true, doc.dxaTtpAhead, doc.dyaTtpAhead}, &story->pap);
+}
+
+// ---- The paragraph and run parts ----
+
+bool ParagraphExceptionChanged(const W97Story& story) {
+  return RunBx(&story.fkpPapx) != story.fkpPapx.bxApplied || story.prmPrev != story.prmCur;
+}
+
+template <typename T>
+void ZeroFirst(T* entries, uint16_t count) {
+  if (entries != nullptr && count != 0) memset(entries, 0, sizeof(T) * count);
+}
+
+// What a paragraph never inherits from the one before: a drop cap, the table marks and the tab
+// changes of its own exception.
+void ClearParagraphOnlyFields(PAP* pap) {
+  pap->dcs = 0;
+  pap->fInTable = 0;
+  pap->fTtp = 0;
+  pap->cTabDel = 0;
+  pap->cTab = 0;
+  ZeroFirst(pap->rgdxaTab, pap->cTabAlloc);
+  ZeroFirst(pap->rgdxaDel, pap->cTabDelAlloc);
+  ZeroFirst(pap->rgdxaClose, pap->cTabDelAlloc);
+}
+
+// Returns whether the paragraph's end lies in the current piece, whose modifier the piece part
+// then applies with the paragraph group.
+bool ApplyParagraphException(W97Story* story, W97Proc* proc) {
+  ClearParagraphOnlyFields(&story->pap);
+  story->papChangeMask |= PapStyle;
+  const uint8_t bx = RunBx(&story->fkpPapx);
+  story->fkpPapx.bxApplied = bx;
+  if (bx != 0) {
+    const std::span<const uint8_t> papx = ParagraphException(story->fkpPapx, bx);
+    sprmdefs(GroupAll, static_cast<uint32_t>(papx.size()), papx.data(), kListStartsWithStyle, proc);
+    if (story->pap.fInTable) LookAheadForRowPosition(story, proc);
+  }
+  if (proc->doc.cPcd <= 1) return false;
+  if (story->prmCur == CurrentPiecePrm(*story)) return true;
+  prm_processor(GroupParagraph | GroupCharacter | GroupPicture | GroupSection, story->prmCur, proc);
+  return false;
+}
+
+// The run starts from the paragraph's style; what a run never inherits is cleared first.
+void ApplyRunException(W97Story* story, W97Proc* proc) {
+  CHP& chp = story->chp;
+  chp.fSpec = 0;
+  chp.grfFld &= static_cast<uint8_t>(~GrfFldVanish);
+  chp.lid = 0;
+  chp.lidFE = 0;
+  story->chpChangeMask |= ChpStyle;
+  chp.istd = story->pap.istd;
+  const uint8_t bx = RunBx(&story->fkpChpx);
+  if (bx == 0) return;
+  const std::span<const uint8_t> chpx = RunException(story->fkpChpx, bx);
+  sprmdefs(GroupAll, static_cast<uint32_t>(chpx.size()), chpx.data(), 0, proc);
+}
+
+constexpr uint8_t kFTtpOn = 1;
+
+}  // namespace
+
+void modifier_processor(uint16_t flags, W97Proc* proc) {
+  W97Story* story = proc->doc.pCurStory;
+  bool fSendParagraph = false;
+  bool fSendRun = false;
+  bool fParagraphInCurrentPiece = false;
+
+  if ((flags & ApplyParagraph) && ParagraphExceptionChanged(*story)) {
+    fParagraphInCurrentPiece = ApplyParagraphException(story, proc);
+    fSendParagraph = true;
+    flags |= ApplyRun;  // a new paragraph style resets the run, which is sent again
+  }
+  story->chpChangeMask = 0;
+  story->chpChangeMask2 = 0;
+  if (flags & ApplyRun) {
+    ApplyRunException(story, proc);
+    fSendRun = true;
+  }
+  const uint16_t prmPiece = CurrentPiecePrm(*story);
+  if (proc->doc.cPcd > 1 && prmPiece != 0) {
+    uint32_t groups = GroupCharacter | GroupPicture | GroupSection;
+    if (fParagraphInCurrentPiece) groups |= GroupParagraph;
+    if (story->pap.fTtp == kFTtpOn) groups |= GroupTable;
+    prm_processor(static_cast<uint16_t>(groups), prmPiece, proc);
+    fSendRun = true;
+  }
+
+  if (fSendParagraph) {
+    // The paragraph's style call already gives the run its style.
+    if (story->pap.istd == story->chp.istd && (story->papChangeMask & PapStyle)) story->chpChangeMask &= ~ChpStyle;
+    SetParaAttributes(&story->pap, proc);
+  }
+  story->papChangeMask = 0;
+  if (fSendRun) {
+    SetSymbolAttributes(&story->chp, proc);
+    story->chpChangeMask = 0;
+    story->chpChangeMask2 = 0;
+  }
+}
+
+void prm_processor(uint16_t groupMask, uint16_t prm, W97Proc* proc) {
+  if ((prm & kPrmComplex) == 0 || proc->doc.prcIndexStride == 0) {
+    ApplySimplePrm(groupMask, prm, proc);
+  } else {
+    ApplyComplexPrm(groupMask, prm, proc);
+  }
+}
+
+uint16_t SprmReadAheadForTtp(int16_t cb, const uint8_t* papx, W97Proc* proc) {
+  if (cb <= 1) return 0;
+  const TtpPosition ttp = ReadTtpPosition(std::span<const uint8_t>(papx, static_cast<size_t>(cb)));
+  if (GivesPosition(ttp)) StorePosition(ttp, &proc->doc.pCurStory->pap);
+  return ttp.fTtp ? 1 : 0;
+}

@@ -1,0 +1,236 @@
+// The paragraph emitter. A paragraph's formatting goes to the host as changes: the interpreter
+// records each property that an exception touched in the story's change masks, and this routine
+// sends exactly those, group by group in one fixed order, then clears the masks. Frames and tables
+// open and close here too, ahead of the style, so that the style lands inside them.
+#include "properties/para_output.h"
+
+#include "frame/host_calls.h"
+#include "frame/item_list.h"
+#include "frame/proc.h"
+#include "properties/borders.h"
+#include "properties/frames_tables.h"
+#include "properties/list_output.h"
+#include "properties/text_flow.h"
+#include "structure/story.h"
+#include "tables/alignment.h"
+#include "tables/tabs.h"
+
+namespace {
+
+// The rules of AttrLineSpacing.
+enum LineSpacingRule : uint32_t {
+  LineSingle = 1,
+  LineExact = 3,
+  LineAtLeast = 0x102,
+  LineMultiple = 0x204,  // in 240ths of a line
+};
+
+// AttrIndent names its indent by two words.
+struct IndentKind {
+  uint32_t a;
+  uint32_t b;
+};
+constexpr IndentKind kIndentLeft{0, 0};
+constexpr IndentKind kIndentFirstLine{2, 2};
+constexpr IndentKind kIndentRight{1, 0};
+constexpr IndentKind kIndentNested{0, 4};
+
+// AttrKeep's flags.
+constexpr uint32_t kKeepTogether = 0x1;
+constexpr uint32_t kKeepWithNext = 0x2;
+
+// AttrSpaceBefore and AttrSpaceAfter carry their value after this word.
+constexpr uint32_t kSpaceGiven = 1;
+// AttrWidowControl and AttrOrphanControl: off, for the paragraph (the host's b).
+constexpr uint32_t kControlOff = 0;
+constexpr uint32_t kControlParagraph = 2;
+
+// Tab positions from here on are Word's markers, not places on the line.
+constexpr uint16_t kTabPositionLimit = 0xEFFF;
+
+uint32_t& ParagraphChanges(W97Proc* proc) { return proc->doc.pCurStory->papChangeMask; }
+bool Changed(uint32_t bit, W97Proc* proc) { return (ParagraphChanges(proc) & bit) != 0; }
+
+constexpr uint32_t SignExtended(int16_t value) { return static_cast<uint32_t>(int32_t{value}); }
+constexpr uint32_t ZeroExtended(int16_t value) { return static_cast<uint16_t>(value); }
+
+void SendIndent(IndentKind kind, int16_t value, W97Proc* proc) {
+  SOSetAttribute(AttrIndent, kind.a, kind.b, SignExtended(value), proc);
+}
+
+// ---- The groups, in their order ----
+
+void SendFrameTextFlow(const PAP& pap, W97Proc* proc) {
+  if (!Changed(PapTextFlow, proc)) return;
+  uint32_t flow = FlowHorizontal;
+  if (pap.fVertical != 0 && pap.fBackward != 0) {
+    flow = FlowVerticalBackward;
+  } else if (pap.fVertical != 0) {
+    flow = FlowVertical;
+  } else if (pap.fBackward != 0) {
+    flow = FlowBackward;
+  }
+  const uint32_t rotation = pap.fRotateFont != 0 ? kFlowRotated : kFlowUpright;
+  SOSetAttribute(AttrTextFlow, flow, rotation, FlowOfFrame, proc);
+}
+
+// The host has asked to stop at this paragraph, which the next read call sends again whole.
+bool StopPendingAt(const PAP& pap, W97Proc* proc) {
+  const DocState& doc = proc->doc;
+  const bool fieldOpen = doc.hFieldStack != nullptr && ItemCount(doc.hFieldStack) != 0;
+  return doc.fStopAtCleanPoint != 0 && doc.pCurStory == doc.pStoryMain && pap.fInTable == 0 && !fieldOpen;
+}
+
+void SendStyle(const PAP& pap, W97Proc* proc) {
+  if (!Changed(PapStyle, proc) || StopPendingAt(pap, proc)) return;
+  ParagraphChanges(proc) &= ~PapStyle;
+  SendParagraphStyle(pap, proc);
+  proc->doc.pCurStory->fDelRevRun = 0;
+}
+
+void SendNoAutoHyphenation(W97Proc* proc) {
+  if (Changed(PapNoAutoHyphen, proc)) SOSetAttribute(AttrHyphenation, 0, 0, 0, proc);
+}
+
+void SendLineSpacing(const PAP& pap, W97Proc* proc) {
+  if (!Changed(PapLineSpacing, proc)) return;
+  if (pap.fMultLinespace != 0 && pap.dyaLine >= 0) {
+    SOSetAttribute(AttrLineSpacing, LineMultiple, SignExtended(pap.dyaLine), 0, proc);
+  } else if (pap.dyaLine < 0) {
+    // A negative spacing is exact, whatever the multiple flag says.
+    SOSetAttribute(AttrLineSpacing, LineExact, static_cast<uint32_t>(-int32_t{pap.dyaLine}), 0, proc);
+  } else if (pap.dyaLine == 0) {
+    SOSetAttribute(AttrLineSpacing, LineSingle, 0, 0, proc);
+  } else {
+    SOSetAttribute(AttrLineSpacing, LineAtLeast, SignExtended(pap.dyaLine), 0, proc);
+  }
+}
+
+void SendPageBreakBefore(const PAP& pap, W97Proc* proc) {
+  if (Changed(PapPageBreakBefore, proc)) SOSetAttribute(AttrPageBreakBefore, pap.fPageBreakBefore != 0, 0, 0, proc);
+}
+
+void SendSpaceBeforeAndAfter(const PAP& pap, W97Proc* proc) {
+  if (Changed(PapSpaceBefore, proc)) SOSetAttribute(AttrSpaceBefore, kSpaceGiven, ZeroExtended(pap.dyaBefore), 0, proc);
+  if (Changed(PapSpaceAfter, proc)) SOSetAttribute(AttrSpaceAfter, kSpaceGiven, ZeroExtended(pap.dyaAfter), 0, proc);
+}
+
+void SendAlignment(const PAP& pap, W97Proc* proc) {
+  if (Changed(PapJustification, proc))
+    SOSetAttribute(AttrAlignment, jcToHostAlign[pap.jc % jcToHostAlign.size()], 0, 0, proc);
+}
+
+// Word stores the outline level plus 1, 0 meaning none; the host receives it as stored.
+void SendOutlineLevel(const PAP& pap, W97Proc* proc) {
+  if (Changed(PapOutlineLevel, proc)) SOSetAttribute(AttrOutlineLevel, pap.lvl, 0, 0, proc);
+}
+
+// The entries an array holds: never more than its allocation, none when it has none.
+template <typename T>
+uint16_t EntriesHeld(const T* array, uint16_t count, uint16_t capacity) {
+  if (array == nullptr) return 0;
+  return count < capacity ? count : capacity;
+}
+
+// The tab list goes out whole, deletions first; one record serves every call, so a set tab
+// carries the tolerance of the last deletion before it.
+void SendTabStops(const PAP& pap, W97Proc* proc) {
+  if (!Changed(PapTabs, proc)) return;
+  SOTabStopDesc tab{};
+  SOSetAttribute(AttrTabsBegin, 0, 0, 0, proc);
+  const uint16_t cDel =
+      EntriesHeld(pap.rgdxaClose, EntriesHeld(pap.rgdxaDel, pap.cTabDel, pap.cTabDelAlloc), pap.cTabDelAlloc);
+  for (uint16_t i = 0; i < cDel; ++i) {
+    tab.position = ZeroExtended(pap.rgdxaDel[i]);
+    tab.tolerance = ZeroExtended(pap.rgdxaClose[i]);
+    SOPutTabStop(&tab, 0, proc);
+  }
+  const uint16_t cTab = EntriesHeld(pap.rgtbd, EntriesHeld(pap.rgdxaTab, pap.cTab, pap.cTabAlloc), pap.cTabAlloc);
+  for (uint16_t i = 0; i < cTab; ++i) {
+    const uint16_t tbd = pap.rgtbd[i];
+    const uint16_t kind = tbd & kTbdAlignmentMask;
+    tab.position = ZeroExtended(pap.rgdxaTab[i]);
+    tab.alignment = tabJcToHost[kind];
+    tab.decimalChar = tab.alignment == TabDecimal ? '.' : 0;
+    tab.leaderChar = tabLeaderChars[(tbd >> kTbdLeaderShift) & kTbdLeaderMask];
+    tab.alignment |= TabAlignmentGiven;
+    if (tab.position >= kTabPositionLimit || kind == kTbdBar) continue;
+    SOPutTabStop(&tab, 1, proc);
+  }
+  SOSetAttribute(AttrTabsEnd, 0, 0, 0, proc);
+}
+
+void SendIndents(const PAP& pap, W97Proc* proc) {
+  if (Changed(PapLeftIndent, proc)) SendIndent(kIndentLeft, pap.dxaLeft, proc);
+  if (Changed(PapFirstLineIndent, proc)) SendIndent(kIndentFirstLine, pap.dxaLeft1, proc);
+  if (Changed(PapRightIndent, proc)) SendIndent(kIndentRight, pap.dxaRight, proc);
+  if (Changed(PapNestIndent, proc)) SendIndent(kIndentNested, pap.dxaNest, proc);
+}
+
+void SendBorders(PAP* pap, W97Proc* proc) {
+  if (Changed(PapBorders, proc)) SendParagraphBorders(pap, proc);
+}
+
+void SendRightToLeft(const PAP& pap, W97Proc* proc) {
+  if (Changed(PapBiDi, proc)) SOSetAttribute(AttrParaRtl, pap.fBiDi, 0, 0, proc);
+}
+
+void SendKeep(const PAP& pap, W97Proc* proc) {
+  if (!Changed(PapKeep, proc)) return;
+  const uint32_t keep = (pap.fKeep != 0 ? kKeepTogether : 0) | (pap.fKeepFollow != 0 ? kKeepWithNext : 0);
+  SOSetAttribute(AttrKeep, keep, 0, 0, proc);
+}
+
+void SendShading(const PAP& pap, W97Proc* proc) {
+  if (Changed(PapShading, proc)) SendParagraphShading(pap, proc);
+}
+
+void SendWidowControlOff(W97Proc* proc) {
+  if (!Changed(PapWidowControlOff, proc)) return;
+  SOSetAttribute(AttrWidowControl, kControlOff, kControlParagraph, 0, proc);
+  SOSetAttribute(AttrOrphanControl, kControlOff, kControlParagraph, 0, proc);
+}
+
+// The PAP keeps every property, so that the next exception changes only what it names; but its
+// frame fields are cleared, so a paragraph whose exception names no frame has none.
+void ClearParagraphChanges(PAP* pap, W97Proc* proc) {
+  W97Story* story = proc->doc.pCurStory;
+  story->papChangeMask = 0;
+  pap->wr = pap->pcHorz = pap->pcVert = 0;
+  pap->dxaAbs = pap->dyaAbs = pap->dxaFromText = pap->dyaFromText = 0;
+  pap->dxaWidth = pap->wHeightAbs = 0;
+  story->papChangeMask2 = 0;
+}
+
+}  // namespace
+
+void SendParagraphStyle(const PAP& pap, W97Proc* proc) { SOSetAttribute(AttrApplyStyle, 0, pap.istd, 0, proc); }
+void SendLeftIndent(int16_t dxaLeft, W97Proc* proc) { SendIndent(kIndentLeft, dxaLeft, proc); }
+void SendFirstLineIndent(int16_t dxaLeft1, W97Proc* proc) { SendIndent(kIndentFirstLine, dxaLeft1, proc); }
+
+void SetParaAttributes(PAP* pap, W97Proc* proc) {
+  if (ParagraphChanges(proc) == 0) return;
+  // Hosts rely on this order: frames and tables open before the style, the style before the list
+  // membership and the properties that are measured against it.
+  UpdateFrame(pap, proc);
+  SendFrameTextFlow(*pap, proc);
+  EndFrameAtPlainParagraph(proc);
+  UpdateTable(*pap, proc);
+  SendStyle(*pap, proc);
+  SendListRemoved(pap, proc);
+  SendListMembership(pap, proc);
+  SendNoAutoHyphenation(proc);
+  SendLineSpacing(*pap, proc);
+  SendPageBreakBefore(*pap, proc);
+  SendSpaceBeforeAndAfter(*pap, proc);
+  SendAlignment(*pap, proc);
+  SendOutlineLevel(*pap, proc);
+  SendTabStops(*pap, proc);
+  SendIndents(*pap, proc);
+  SendBorders(pap, proc);
+  SendRightToLeft(*pap, proc);
+  SendKeep(*pap, proc);
+  SendShading(*pap, proc);
+  SendWidowControlOff(proc);
+  ClearParagraphChanges(pap, proc);
+}

@@ -1,0 +1,325 @@
+// Limit handling. After the characters before a limit went out, everything that happens at the
+// limit is handled here in a fixed order, which hosts rely on: the text position (the buffer's
+// refill, or the end of the story and the return to its parent), bookmarks, the section, the
+// paragraph and the run with their formatting, bookmarks deferred behind the paragraph's
+// formatting, fields, the note and annotation references, and drawn objects. Each step reads the
+// kinds of the limit from the story that is current when it runs: once a reference has entered
+// a note, the later steps see the note's story.
+#include "reader/limit_checks.h"
+
+#include "frame/host_calls.h"
+#include "frame/proc.h"
+#include "properties/char_output.h"
+#include "properties/frames_tables.h"
+#include "properties/modifier_driver.h"
+#include "properties/section_output.h"
+#include "reader/bookmarks.h"
+#include "reader/drawn_objects.h"
+#include "reader/limits.h"
+#include "reader/resume.h"
+#include "reader/stories.h"
+#include "reader/story_text.h"
+#include "structure/fkp.h"
+#include "structure/piece_table.h"
+#include "structure/plc_windows.h"
+#include "structure/story.h"
+
+namespace {
+
+// Moving onto the window's last slot reloads the window, so that the pieces after it come in.
+constexpr uint32_t kPieceWindowReloadAt = kPieceWindow - 1;
+
+// The footnotes' placement, sent again when a section changes whether its notes are endnotes;
+// the target code is the one the section start sends the footnote placement with.
+constexpr uint32_t kFootnoteFormatTarget = 1;
+constexpr uint8_t kSectionNotesAtPageBottom = 0;
+constexpr uint8_t kSectionNotesAtSectionEnd = 1;
+
+// The six header and footer kinds of a section, all pending again once the note separators have
+// been passed.
+constexpr uint8_t kAllHeaderKinds = 0x3F;
+
+W97Story& Current(W97Proc* proc) { return *proc->doc.pCurStory; }
+
+// ---- Step 0: the text position ----
+
+// The next piece continues inside the buffer (the fetch joins pieces that follow each other in
+// the file).
+bool NextPieceInBuffer(W97Story& story) {
+  if (story.ichRead >= story.cchBuf || story.iPcdCur + 1 >= story.cPcdLoaded) return false;
+  story.iPcdCur += 1;
+  const uint64_t ichEnd = uint64_t{story.ichPieceEnd} + story.rgCch[story.iPcdCur];
+  story.ichPieceEnd = ichEnd < story.cchBuf ? static_cast<uint32_t>(ichEnd) : story.cchBuf;
+  return true;
+}
+
+// Moves the story position past the characters read and fills the buffer from there.
+void RefillText(W97Proc* proc) {
+  W97Story& story = Current(proc);
+  story.cpBuf = CpPlus(story.cpBuf, story.ichRead);
+  story.ichRead = 0;
+  if (story.iPcdCur < story.cPcdLoaded && PieceCharsLeft(story) == 0) {
+    story.iPcdCur += 1;
+    if (story.iPcdCur >= kPieceWindowReloadAt) piece_handler(&story, proc);
+  }
+  if (story.cpLim > story.cpBuf) piece_reader(PieceCharsLeft(story), story.cpLim - story.cpBuf, proc);
+}
+
+// Whether the story goes on after a refill. It ends at its last CP, and early where its pieces
+// give no more text: past the story's pieces, or at a piece whose characters could not be read
+// (the fetch has reported it). An empty piece delivers nothing and is passed at the next limit.
+bool StoryGoesOn(const W97Story& story) {
+  if (story.cpBuf >= story.cpLim || story.iPcdCur >= story.cPcdLoaded) return false;
+  return story.cchBuf != 0 || PieceCharsLeft(story) == 0;
+}
+
+enum class TextPosition { InStory, StoryEnded };
+
+TextPosition AdvanceTextPosition(const uint8_t** pText, W97Proc* proc) {
+  W97Story& story = Current(proc);
+  if (story.ichRead < story.ichPieceEnd || NextPieceInBuffer(story)) return TextPosition::InStory;
+  RefillText(proc);
+  if (!StoryGoesOn(story)) return TextPosition::StoryEnded;
+  // The new text may lie in another run: its formatting is looked up and applied afresh.
+  story.grfLimit &= ~LimitRun;
+  character_prop_finder(proc);
+  story.grfLimit |= ApplyRun;
+  *pText = story.rgchText;
+  return TextPosition::InStory;
+}
+
+// ---- The end of a story ----
+
+// A header entry ends before its last character, which is passed over. The first entries of the
+// header story are the note separators: each that ends takes one pending kind, and once they are
+// all passed the section's six kinds are pending.
+void EndHeaderEntry(W97Story& story, W97Proc* proc) {
+  ResumeState& resume = proc->resume;
+  story.cpBuf = CpPlus(story.cpBuf, 1);
+  if (resume.cNoteSepLeft == 0) return;
+  resume.sep.grpfIhdt &= static_cast<uint8_t>(resume.sep.grpfIhdt - 1);
+  resume.cNoteSepLeft -= 1;
+  if (resume.cNoteSepLeft == 0) resume.sep.grpfIhdt = kAllHeaderKinds;
+}
+
+void EndTextBox(W97Story& story, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  if (story.fTableInTxbx != 0) {
+    story.fTableOpen = 0;
+    SOEndTable(proc);
+    doc.fTableActive = 0;
+    story.fTableInTxbx = 0;
+  }
+  SOEndTag(TagTextBox, TagInnermost, proc);
+  story.spidTxbx = 0;
+  proc->resume.fInTxbx = 0;
+}
+
+// Notes, annotations and header entries: a table begun inside the entry and the note-reference
+// runs still open are closed before the entry itself.
+void EndSubdocEntry(W97Story& story, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  if (story.fCloseTableAtEnd != 0) {
+    story.fTableOpen = 0;
+    SOEndTable(proc);
+    doc.fTableActive = 0;
+    story.fCloseTableAtEnd = 0;
+  }
+  if ((doc.grfNoteRef & NoteRefFootnoteOpen) != 0) {
+    SOEndTag(TagFootnoteRef, TagInnermost, proc);
+    doc.grfNoteRef &= ~NoteRefFootnoteOpen;
+  }
+  if ((doc.grfNoteRef & NoteRefEndnoteOpen) != 0) {
+    SOEndTag(TagEndnoteRef, TagInnermost, proc);
+    doc.grfNoteRef &= ~NoteRefEndnoteOpen;
+  }
+  proc->resume.fInAtn = 0;
+  story.fEnteredSubdoc = 0;
+  SOEndTag(TagSubdoc, TagInnermost, proc);
+  doc.fInFtn = 0;
+}
+
+// A note-reference run that was open in the parent when the note was entered goes on there.
+void ReopenNoteReferenceRun(const W97Story& story, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  const ResumeState& resume = proc->resume;
+  if (resume.cNoteRefRuns == 0) return;
+  if (&story == doc.pStoryFtn) {
+    SOBeginTag(TagFootnoteRef, StoryFootnotes | resume.cFtnRef, nullptr, proc);
+    doc.grfNoteRef |= NoteRefFootnoteOpen;
+  } else if (&story == doc.pStoryEdn) {
+    SOBeginTag(TagEndnoteRef, StoryEndnotes | resume.cEdnRef, nullptr, proc);
+    doc.grfNoteRef |= NoteRefEndnoteOpen;
+  }
+}
+
+// The parent goes on at the position it had.
+void ReturnToParent(const W97Story& story, const uint8_t** pText, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  doc.pCurStory = story.pParentStory != nullptr ? story.pParentStory : doc.pStoryMain;
+  *pText = StoryTextAt(doc.pCurStory);
+}
+
+uint32_t EndStory(const uint8_t** pText, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  W97Story& story = Current(proc);
+  // A frame run open in a note or annotation belongs to the text around it and stays open.
+  if (proc->resume.fFrameOpen != 0 && doc.fInFtn == 0 && proc->resume.fInAtn == 0) EndFrame(proc);
+  if (&story == doc.pStoryMain) return EndDocument(proc);
+  if (story.storyKind == StoryTextBoxes) {
+    EndTextBox(story, proc);
+  } else {
+    if (&story == doc.pStoryHdr) EndHeaderEntry(story, proc);
+    EndSubdocEntry(story, proc);
+  }
+  ReopenNoteReferenceRun(story, proc);
+  ReturnToParent(story, pText, proc);
+  return 0;
+}
+
+// ---- Steps 1 to 9 ----
+
+// Bookmarks at a paragraph end open and close after the next paragraph's formatting.
+void HandleBookmarks(W97Proc* proc) {
+  W97Story& story = Current(proc);
+  if ((story.grfLimit & (LimitBookmarkStart | LimitBookmarkEnd)) == 0) return;
+  if ((story.grfLimit & LimitParagraph) != 0) {
+    story.fBkmkDeferred = 1;
+  } else {
+    BookmarkHandle(proc);
+  }
+}
+
+void StartNextSection(uint16_t* pSectionBreak, W97Proc* proc) {
+  if ((Current(proc).grfLimit & LimitSection) == 0) return;
+  proc->resume.iSedCur += 1;
+  sep_processor(*pSectionBreak, 0, proc);
+  *pSectionBreak = 0;
+}
+
+// In a document of several pieces the paragraph's end may lie in another piece, whose modifier
+// applies to it: the paragraph is looked up at every paragraph end.
+void StepParagraph(W97Proc* proc) {
+  W97Story& story = Current(proc);
+  if ((story.grfLimit & LimitParagraph) == 0) return;
+  StepRun(&story.fkpPapx);
+  if (proc->doc.cPcd > 1 || story.fkpPapx.cRunLeft == 0) {
+    story.prmPrev = story.prmCur;
+    paragraph_prop_finder(proc);
+  }
+  story.grfLimit |= ApplyParagraph;
+}
+
+// Every limit of a document of several pieces may change the piece and with it the run's
+// modifier, so the run is applied again there.
+void StepCharacterRun(W97Proc* proc) {
+  W97Story& story = Current(proc);
+  if ((story.grfLimit & LimitRun) != 0) {
+    StepRun(&story.fkpChpx);
+    if (story.fkpChpx.cRunLeft == 0) character_prop_finder(proc);
+    story.grfLimit |= ApplyRun;
+  } else if (proc->doc.cPcd > 1) {
+    story.grfLimit |= ApplyRun;
+  }
+}
+
+void ApplyFormatting(W97Proc* proc) {
+  const uint16_t grfLimit = Current(proc).grfLimit;
+  if ((grfLimit & (ApplyRun | ApplyParagraph)) != 0) modifier_processor(grfLimit, proc);
+}
+
+void HandleDeferredBookmarks(W97Proc* proc) {
+  if (Current(proc).fBkmkDeferred != 0) BookmarkHandle(proc);
+}
+
+void StepFieldWindow(W97Proc* proc) {
+  W97Story& story = Current(proc);
+  if ((story.grfLimit & LimitField) == 0) return;
+  story.fldWindow.iCur += 1;
+  if (story.fldWindow.iCur >= kWindowEntries) fld_handler(&story.fldWindow, story.cpBuf, proc);
+}
+
+// The id that a note's reference gives the host is the one its sub-document tag carries:
+// EnterSubdoc raises the counter by one before it tags the entry.
+void EnterAnnotation(const uint8_t** pText, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  ResumeState& resume = proc->resume;
+  SOPutNoteReference(NoteKindAnnotation, StoryAnnotations | (resume.cAtnRef + 1), proc);
+  resume.fInAtn = 1;
+  *pText = EnterSubdoc(doc.pStoryAtn, &doc.noteAtn, &resume.cAtnRef, TagSubdoc, proc);
+}
+
+void EnterEndnote(const uint8_t** pText, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  ResumeState& resume = proc->resume;
+  if (resume.cNoteRefRuns != 0 && (doc.grfNoteRef & NoteRefEndnoteOpen) != 0) {
+    SOEndTag(TagEndnoteRef, TagInnermost, proc);
+    doc.grfNoteRef &= ~NoteRefEndnoteOpen;
+  }
+  SOPutNoteReference(NoteKindEndnote, StoryEndnotes | (resume.cEdnRef + 1), proc);
+  doc.fInFtn = 0;
+  doc.grfNoteRef |= NoteRefEndnoteEntered;
+  *pText = EnterSubdoc(doc.pStoryEdn, &doc.noteEdn, &resume.cEdnRef, TagSubdoc, proc);
+}
+
+// A section that changed where its notes go tells the host before its first footnote.
+void SendFootnotePlacementOnce(W97Proc* proc) {
+  W97Sep& sep = proc->resume.sep;
+  if (sep.fEndnoteSet == 0) return;
+  SONoteFormatDesc format{};
+  if (sep.fEndnote == kSectionNotesAtPageBottom) format.position = NoteAtPageBottom;
+  if (sep.fEndnote == kSectionNotesAtSectionEnd) format.position = NoteAtSectionEnd;
+  format.separatorWidth = NoteSeparatorWidth;
+  SOSetNoteFormat(kFootnoteFormatTarget, &format, proc);
+  sep.fEndnoteSet = 0;
+}
+
+void EnterFootnote(const uint8_t** pText, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  ResumeState& resume = proc->resume;
+  SendFootnotePlacementOnce(proc);
+  if (resume.cNoteRefRuns != 0 && (doc.grfNoteRef & NoteRefFootnoteOpen) != 0) {
+    SOEndTag(TagFootnoteRef, TagInnermost, proc);
+    doc.grfNoteRef &= ~NoteRefFootnoteOpen;
+  }
+  SOPutNoteReference(NoteKindFootnote, StoryFootnotes | (resume.cFtnRef + 1), proc);
+  doc.fInFtn = 1;
+  resume.nFtnCur += 1;
+  doc.grfNoteRef |= NoteRefFootnoteEntered;
+  doc.fEnteringFtn = 1;
+  *pText = EnterSubdoc(doc.pStoryFtn, &doc.noteFtn, &resume.cFtnRef, TagSubdoc, proc);
+  doc.fEnteringFtn = 0;
+}
+
+void EnterReferencedNotes(const uint8_t** pText, W97Proc* proc) {
+  if ((Current(proc).grfLimit & (LimitAnnotationRef | LimitEndnoteRef | LimitFootnoteRef)) == 0) return;
+  if ((Current(proc).grfLimit & LimitAnnotationRef) != 0) EnterAnnotation(pText, proc);
+  if ((Current(proc).grfLimit & LimitEndnoteRef) != 0) EnterEndnote(pText, proc);
+  if ((Current(proc).grfLimit & LimitFootnoteRef) != 0) EnterFootnote(pText, proc);
+}
+
+void PlaceDrawnObjectAtAnchor(W97Proc* proc) {
+  if ((Current(proc).grfLimit & LimitDrawnObject) != 0) PlaceDrawnObject(proc);
+}
+
+}  // namespace
+
+uint32_t EndDocument(W97Proc* proc) {
+  UpdateVariables(proc->doc.pStoryMain->ichRead, proc);
+  SOPutBreak(BreakEndOfDocument, proc);
+  return kMainStoryEnded;
+}
+
+uint32_t PerformLimitChecks(const uint8_t** pText, uint16_t* pSectionBreak, uint16_t, W97Proc* proc) {
+  if (AdvanceTextPosition(pText, proc) == TextPosition::StoryEnded) return EndStory(pText, proc);
+  HandleBookmarks(proc);
+  StartNextSection(pSectionBreak, proc);
+  StepParagraph(proc);
+  StepCharacterRun(proc);
+  ApplyFormatting(proc);
+  HandleDeferredBookmarks(proc);
+  StepFieldWindow(proc);
+  EnterReferencedNotes(pText, proc);
+  PlaceDrawnObjectAtAnchor(proc);
+  return 0;
+}

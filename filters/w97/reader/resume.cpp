@@ -1,0 +1,244 @@
+// Save and resume. Between read calls the host may copy the saved state out and later back into
+// the same instance of the same open document, also one saved earlier than the last read. So the
+// saved state holds every reading position, and every read call rebuilds the story records, their
+// windows, text buffers and formatting caches from it, whatever they held before. A stop is only
+// taken in the main story, and every other story then stands between two of its entries, so its
+// position is the start of its next entry and its buffer need not be kept.
+#include "reader/resume.h"
+
+#include <cstring>
+
+#include "frame/item_list.h"
+#include "frame/proc.h"
+#include "properties/defaults.h"
+#include "properties/modifier_driver.h"
+#include "reader/story_text.h"
+#include "structure/fkp.h"
+#include "structure/piece_table.h"
+#include "structure/plc_layout.h"
+#include "structure/plc_windows.h"
+#include "structure/story.h"
+
+namespace {
+
+// The absolute index of a window's current entry; it stops at the end of the index space
+// rather than wrap.
+uint32_t AbsoluteIndex(uint32_t iBase, uint32_t iCur) {
+  const uint64_t index = uint64_t{iBase} + iCur;
+  return index > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(index);
+}
+
+uint32_t PieceIndex(const W97Story& story) { return AbsoluteIndex(story.iPcdBase, story.iPcdCur); }
+uint32_t FieldIndex(const W97Story& story) { return AbsoluteIndex(story.fldWindow.iBase, story.fldWindow.iCur); }
+
+W97ListBytes ListBytesOf(const W97Story& story) {
+  return {.ilvl = story.ilvl, .ilfo = story.ilfo, .wListSpare = story.wListSpare, .lListSpare = story.lListSpare};
+}
+
+void SetListBytes(W97Story& story, const W97ListBytes& bytes) {
+  story.ilvl = bytes.ilvl;
+  story.ilfo = bytes.ilfo;
+  story.wListSpare = bytes.wListSpare;
+  story.lListSpare = bytes.lListSpare;
+}
+
+// ---- UpdateVariables ----
+
+void SaveMainStory(uint16_t cpDelta, const W97Story& main, ResumeState& resume) {
+  resume.cpResumeMain = CpPlus(main.cpBuf, cpDelta);
+  resume.rgiPcdResume[ResumeMain] = PieceIndex(main);
+  resume.fcResumeBkmkMain = main.fcBkmkNameSave;
+  resume.iBkfResume = AbsoluteIndex(main.bkfWindow.iBase, main.bkfWindow.iCur);
+  resume.iBklResume = AbsoluteIndex(main.bklWindow.iBase, main.bklWindow.iCur);
+  resume.iFldResumeMain = FieldIndex(main);
+  resume.iSpaResumeMain = AbsoluteIndex(main.spaWindow.iBase, main.spaWindow.iCur);
+}
+
+void SaveMainTextBoxes(const W97Story& main, ResumeState& resume) {
+  const W97Story* textBoxes = main.pTxbxStory;
+  if (textBoxes == nullptr) return;
+  resume.cpResumeTxbx = textBoxes->cpBuf;
+  resume.iFldResumeTxbx = FieldIndex(*textBoxes);
+  resume.iTxbxResume = AbsoluteIndex(main.txbxWindow.iBase, main.txbxWindow.iCur);
+  resume.rgiPcdResume[ResumeTextBoxes] = PieceIndex(*textBoxes);
+}
+
+void SaveHeaders(const W97Story* header, ResumeState& resume) {
+  if (header == nullptr) return;
+  resume.cpResumeHdr = header->cpBuf;
+  resume.rgiPcdResume[ResumeHeaders] = PieceIndex(*header);
+  resume.fcResumeBkmkHdr = header->fcBkmkNameSave;
+  resume.iFldResumeHdr = FieldIndex(*header);
+  resume.iSpaResumeHdr = AbsoluteIndex(header->spaWindow.iBase, header->spaWindow.iCur);
+  const W97Story* textBoxes = header->pTxbxStory;
+  if (textBoxes == nullptr) return;
+  resume.cpResumeHdrTxbx = textBoxes->cpBuf;
+  resume.iFldResumeHdrTxbx = FieldIndex(*textBoxes);
+  resume.iHdrTxbxResume = AbsoluteIndex(header->txbxWindow.iBase, header->txbxWindow.iCur);
+  resume.rgiPcdResume[ResumeHeaderTextBoxes] = PieceIndex(*textBoxes);
+}
+
+// Where each note story stands and which resume fields keep it.
+struct NoteSlots {
+  uint32_t ResumeState::*cpResume;
+  ResumeStorySlot pieceSlot;
+  uint32_t ResumeState::*fcResumeBkmk;  // null: the story keeps no bookmark names
+  uint32_t ResumeState::*iFldResume;
+};
+constexpr NoteSlots kFootnoteSlots = {&ResumeState::cpResumeFtn, ResumeFootnotes, &ResumeState::fcResumeBkmkFtn,
+                                      &ResumeState::iFldResumeFtn};
+constexpr NoteSlots kEndnoteSlots = {&ResumeState::cpResumeEdn, ResumeEndnotes, &ResumeState::fcResumeBkmkEdn,
+                                     &ResumeState::iFldResumeEdn};
+constexpr NoteSlots kAnnotationSlots = {&ResumeState::cpResumeAtn, ResumeAnnotations, nullptr,
+                                        &ResumeState::iFldResumeAtn};
+
+void SaveNoteStory(const W97Story* story, const NoteSlots& slots, ResumeState& resume) {
+  if (story == nullptr) return;
+  resume.*slots.cpResume = story->cpBuf;
+  resume.rgiPcdResume[slots.pieceSlot] = PieceIndex(*story);
+  if (slots.fcResumeBkmk != nullptr) resume.*slots.fcResumeBkmk = story->fcBkmkNameSave;
+  resume.*slots.iFldResume = FieldIndex(*story);
+}
+
+// ---- InitializeForRead ----
+
+// The piece window starts again at the saved piece, and the position tables at the saved entries.
+void PlaceStory(W97Story& story, uint32_t cpResume, uint32_t iPcdResume) {
+  story.iPcdCur = 0;
+  story.cpBuf = cpResume;
+  story.iPcdBase = iPcdResume;
+}
+
+void PlaceFieldWindow(W97Story& story, uint32_t iFldResume) {
+  story.fldWindow.iCur = 0;
+  story.fldWindow.iBase = iFldResume;
+}
+
+// Rebuilds the state that a stop leaves empty: no table row is half read, no picture pending, no
+// field open. A frame or table held back for pending headers is decided again when the
+// paragraph's formatting is sent anew: the record may hold one from a later reading than the
+// state restored.
+void ResetMainStory(W97Story& main, W97Proc* proc) {
+  const ResumeState& resume = proc->resume;
+  main.fTableOpen = resume.fTableOpenResume;
+  main.tap.fFirstRow = 0;
+  memset(main.tap.rgbrcTable, 0, sizeof main.tap.rgbrcTable);
+  memset(main.tap.rgtc, 0, sizeof main.tap.rgtc);
+  main.pic = W97PicInfo{};
+  main.fltCur = 0;
+  main.fFrameDeferred = 0;
+  main.fTableDeferred = 0;
+  main.ichRead = 0;
+  PlaceStory(main, resume.cpResumeMain, resume.rgiPcdResume[ResumeMain]);
+  proc->doc.fTableActive = 0;
+  proc->doc.fTableRowSent = 0;
+}
+
+void RebuildBookmarkWindow(W97BkmkWindow& window, uint32_t iResume, W97Proc* proc) {
+  window.iBase = iResume;
+  window.iCur = 0;
+  bmk_handler(&window, proc);
+}
+
+void RebuildMainWindows(W97Story& main, W97Proc* proc) {
+  const ResumeState& resume = proc->resume;
+  if (main.bkfWindow.cEntries != 0) {
+    RebuildBookmarkWindow(main.bkfWindow, resume.iBkfResume, proc);
+    RebuildBookmarkWindow(main.bklWindow, resume.iBklResume, proc);
+  }
+  main.fcBkmkNameSave = resume.fcResumeBkmkMain;
+  PlaceFieldWindow(main, resume.iFldResumeMain);
+  if (main.fldWindow.cEntries != 0) fld_handler(&main.fldWindow, main.cpBuf, proc);
+  main.spaWindow.iCur = 0;
+  main.spaWindow.iBase = resume.iSpaResumeMain;
+  if (main.spaWindow.cEntries != 0) spa_handler(&main.spaWindow, main.cpBuf, proc);
+}
+
+// A story's text boxes start at their saved entry; each box's text is fetched when it is entered.
+void RebuildTextBoxes(W97Story& parent, uint32_t cpResume, uint32_t iFldResume, uint32_t iPcdResume,
+                      uint32_t iTxbxResume, W97Proc* proc) {
+  W97Story* textBoxes = parent.pTxbxStory;
+  if (textBoxes == nullptr) return;
+  PlaceStory(*textBoxes, cpResume, iPcdResume);
+  PlaceFieldWindow(*textBoxes, iFldResume);
+  parent.txbxWindow.iBase = iTxbxResume;
+  parent.txbxWindow.iCur = 0;
+  if (parent.txbxWindow.cEntries != 0) txbx_handler(&parent.txbxWindow, proc);
+}
+
+// The main story's text and the formatting at its position, sent whole.
+void RebuildMainText(W97Story& main, W97Proc* proc) {
+  FetchStoryText(proc);
+  pap_init(&main, proc);
+  main.fkpPapx.bxApplied = kBxNone;
+  character_prop_finder(proc);
+  paragraph_prop_finder(proc);
+  modifier_processor(ApplyRun | ApplyParagraph, proc);
+  main.papChangeMask = 0;
+  main.chpChangeMask = 0;
+  main.chpChangeMask2 = 0;
+}
+
+void RebuildHeaders(W97Proc* proc) {
+  DocState& doc = proc->doc;
+  const ResumeState& resume = proc->resume;
+  W97Story* header = doc.pStoryHdr;
+  if (header == nullptr) return;
+  header->iPcdCur = 0;
+  header->cpBuf = resume.cpResumeHdr;
+  RebuildTextBoxes(*header, resume.cpResumeHdrTxbx, resume.iFldResumeHdrTxbx,
+                   resume.rgiPcdResume[ResumeHeaderTextBoxes], resume.iHdrTxbxResume, proc);
+  header->iPcdBase = resume.rgiPcdResume[ResumeHeaders];
+  header->fcBkmkNameSave = resume.fcResumeBkmkHdr;
+  PlaceFieldWindow(*header, resume.iFldResumeHdr);
+  header->spaWindow.iCur = 0;
+  header->spaWindow.iBase = resume.iSpaResumeHdr;
+  subdoc_handler(&doc.noteHdd, resume.cHddEntry, doc.noteHdd.cEntries, proc);
+}
+
+void RebuildNoteStory(W97Story* story, const NoteSlots& slots, W97SubdocWindow* notes, uint32_t counter,
+                      W97Proc* proc) {
+  if (story == nullptr) return;
+  const ResumeState& resume = proc->resume;
+  PlaceStory(*story, resume.*slots.cpResume, resume.rgiPcdResume[slots.pieceSlot]);
+  if (slots.fcResumeBkmk != nullptr) story->fcBkmkNameSave = resume.*slots.fcResumeBkmk;
+  PlaceFieldWindow(*story, resume.*slots.iFldResume);
+  subdoc_handler(notes, counter, notes->cEntries, proc);
+}
+
+}  // namespace
+
+void UpdateVariables(uint16_t cpDelta, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  ResumeState& resume = proc->resume;
+  const W97Story& current = *doc.pCurStory;
+  resume.rgbResumeIlvl = ListBytesOf(current);
+  const W97Story& main = *doc.pStoryMain;
+  SaveMainStory(cpDelta, main, resume);
+  SaveMainTextBoxes(main, resume);
+  SaveHeaders(doc.pStoryHdr, resume);
+  SaveNoteStory(doc.pStoryFtn, kFootnoteSlots, resume);
+  SaveNoteStory(doc.pStoryEdn, kEndnoteSlots, resume);
+  SaveNoteStory(doc.pStoryAtn, kAnnotationSlots, resume);
+  resume.fltResume = current.fltCur;
+  if (doc.hFieldStack != nullptr && ItemCount(doc.hFieldStack) != 0) W97LMRemoveAllItems(doc.hFieldStack, proc);
+  resume.fTableOpenResume = current.fTableOpen;
+}
+
+void InitializeForRead(W97Proc* proc) {
+  DocState& doc = proc->doc;
+  const ResumeState& resume = proc->resume;
+  W97Story& main = *doc.pStoryMain;
+  doc.pCurStory = &main;
+  ResetMainStory(main, proc);
+  RebuildMainWindows(main, proc);
+  RebuildTextBoxes(main, resume.cpResumeTxbx, resume.iFldResumeTxbx, resume.rgiPcdResume[ResumeTextBoxes],
+                   resume.iTxbxResume, proc);
+  RebuildMainText(main, proc);
+  RebuildHeaders(proc);
+  RebuildNoteStory(doc.pStoryFtn, kFootnoteSlots, &doc.noteFtn, resume.cFtnRef, proc);
+  RebuildNoteStory(doc.pStoryAtn, kAnnotationSlots, &doc.noteAtn, resume.cAtnRef, proc);
+  RebuildNoteStory(doc.pStoryEdn, kEndnoteSlots, &doc.noteEdn, resume.cEdnRef, proc);
+  if (resume.fltResume != 0) main.fltCur = resume.fltResume;
+  SetListBytes(*doc.pCurStory, resume.rgbResumeIlvl);
+}

@@ -1,0 +1,181 @@
+// Story switching. Word keeps every story in one CP space, and every entry of a note,
+// annotation or header story starts where the entry before it ended: each story is read forward
+// only, its position kept in its own record. An entry is entered from its parent (at its
+// reference, or before the parent's next character) and announced as a sub-document; the limit
+// handling returns to the parent at the entry's end. A text box starts where its table says and
+// is announced with its shape's id.
+#include "reader/stories.h"
+
+#include <algorithm>
+#include <array>
+
+#include "frame/host_calls.h"
+#include "frame/proc.h"
+#include "properties/defaults.h"
+#include "properties/modifier_driver.h"
+#include "reader/story_text.h"
+#include "structure/fkp.h"
+#include "structure/plc_windows.h"
+#include "structure/story.h"
+
+namespace {
+
+// Entries shorter than this hold no more than their closing marks and are not read.
+constexpr uint32_t kShortestReadEntry = 3;
+
+// A header, footer or text box ends before its last character (a paragraph mark that belongs to
+// no paragraph the host sees); notes and annotations keep theirs.
+constexpr uint32_t kUnreadLastChars = 1;
+
+// The note separators that precede a section's header entries; once all are passed, the section's
+// six header and footer kinds are pending.
+constexpr uint8_t kAllHeaderKinds = 0x3F;
+
+// The host's text flow of a text box, by the shape's txflTextFlow; the last word says that the
+// attribute belongs to a text box.
+struct TextFlow {
+  uint32_t flow;
+  uint32_t rotation;
+};
+constexpr std::array<TextFlow, 5> kTextFlows = {{{65, 0}, {36, 90}, {24, 0}, {36, 0}, {65, 90}}};
+constexpr uint32_t kTextFlowOfTextBox = 1;
+
+bool IsTextBox(uint32_t hostTag) { return hostTag == TagFrame; }
+
+// Each entry of a window is used once; the window moves on after its tenth.
+void StepWindow(W97SubdocWindow* plc, uint32_t counter, bool textBox, W97Proc* proc) {
+  plc->iCur += 1;
+  if (plc->iCur < kWindowEntries) return;
+  if (textBox) {
+    txbx_handler(plc, proc);
+  } else {
+    subdoc_handler(plc, counter, plc->cEntries, proc);
+  }
+}
+
+uint32_t EntryLength(const W97SubdocWindow& plc) { return plc.iCur < kWindowSlots ? plc.rgLen[plc.iCur] : 0; }
+
+// The run state a story starts an entry with: the style alone is sent for its first run and
+// paragraph.
+void ResetRunState(W97Story* story) {
+  story->chpChangeMask = ChpStyle;
+  story->papChangeMask = PapStyle;
+  story->tap.jc = kRowAlignLeft;
+  story->fltCur = 0;
+  story->pic = W97PicInfo{};
+}
+
+const W97ShapeEntry* FindShape(uint32_t spid, const W97EscherCtx& drawing) {
+  if (drawing.rgShape == nullptr) return nullptr;
+  for (uint32_t i = 0; i < drawing.cShape; ++i) {
+    if (drawing.rgShape[i].spid == spid) return &drawing.rgShape[i];
+  }
+  return nullptr;
+}
+
+void SendTextFlow(const W97Story& story, W97Proc* proc) {
+  const W97ShapeEntry* shape = FindShape(story.spidTxbx, proc->doc.escherCtx);
+  if (shape == nullptr || shape->fLineShape == 0) return;
+  if (shape->txflTextFlow >= kTextFlows.size()) return;
+  const TextFlow& flow = kTextFlows[shape->txflTextFlow];
+  SOSetAttribute(AttrTextFlow, flow.flow, flow.rotation, kTextFlowOfTextBox, proc);
+}
+
+// An entry too short to read: a sub-document of its own but without text, and the story moves
+// past it.
+void PassShortEntry(W97Story* story, W97Story* parent, uint32_t length, uint32_t id, uint32_t hostTag, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  ResumeState& resume = proc->resume;
+  if (length != 0 && !IsTextBox(hostTag)) {
+    SOBeginTag(hostTag, id, nullptr, proc);
+    SOEndTag(hostTag, TagInnermost, proc);
+  }
+  // The footnote announced at its reference is not read after all.
+  if (doc.fEnteringFtn != 0) doc.fInFtn = 0;
+  story->cpBuf = CpPlus(story->cpBuf, length);
+  if (story == doc.pStoryHdr && resume.cNoteSepLeft != 0) {
+    resume.cNoteSepLeft -= 1;
+    if (resume.cNoteSepLeft == 0) resume.sep.grpfIhdt = kAllHeaderKinds;
+  }
+  doc.pCurStory = parent;
+}
+
+// The story's position tables, text and formatting at the entry's start; the entry's first
+// paragraph and run formatting goes out whole.
+void PrimeEntry(W97Story* story, uint8_t parentTableOpen, W97Proc* proc) {
+  pap_init(story, proc);
+  story->fkpPapx.bxApplied = kBxNone;
+  if (story->fldWindow.cEntries != 0) fld_handler(&story->fldWindow, story->cpBuf, proc);
+  if (story->spaWindow.cEntries != 0) spa_handler(&story->spaWindow, story->cpBuf, proc);
+  FetchStoryText(proc);
+  character_prop_finder(proc);
+  paragraph_prop_finder(proc);
+  modifier_processor(ApplyRun | ApplyParagraph, proc);
+  story->papChangeMask = 0;
+  story->chpChangeMask = 0;
+  story->chpChangeMask2 = 0;
+  // A text box entered from a table cell must not end or continue the parent's table.
+  story->fNoTableEvents = parentTableOpen;
+}
+
+void AnnounceEntry(W97Story* story, uint32_t id, uint32_t hostTag, W97Proc* proc) {
+  if (IsTextBox(hostTag)) {
+    proc->resume.fInTxbx = 1;
+    SOBeginTag(TagTextBox, id, nullptr, proc);
+    SendTextFlow(*story, proc);
+  } else {
+    story->fEnteredSubdoc = 1;
+    SOBeginTag(hostTag, id, nullptr, proc);
+  }
+}
+
+}  // namespace
+
+const uint8_t* EnterSubdoc(W97Story* story, W97SubdocWindow* plc, uint32_t* pCounter, uint32_t hostTag, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  if (story == nullptr) return StoryTextAt(doc.pCurStory);
+  const bool textBox = IsTextBox(hostTag);
+  if (plc->grfRef != RefNone) {
+    doc.pCurStory->grfLimit = 0;
+    if (plc->iCur < kWindowSlots) doc.frdCur = plc->rgRefData[plc->iCur];
+  }
+  W97Story* parent = doc.pCurStory;
+  story->pParentStory = parent;
+  const uint8_t parentTableOpen = parent->fTableOpen;
+  doc.pCurStory = story;
+  ResetRunState(story);
+
+  const uint32_t length = EntryLength(*plc);
+  const uint32_t unread = plc->grfRef == RefNone && length != 0 ? kUnreadLastChars : 0;
+  // A table that gives an entry more text than its story holds does not lead into the next story.
+  story->cpLim = std::min(CpPlus(story->cpBuf, length - unread), StoryLength(story, proc));
+  if (!textBox) *pCounter += 1;
+  const uint32_t id = *pCounter | story->storyKind;
+
+  if (length < kShortestReadEntry) {
+    PassShortEntry(story, parent, length, id, hostTag, proc);
+  } else {
+    AnnounceEntry(story, id, hostTag, proc);
+    PrimeEntry(story, parentTableOpen, proc);
+  }
+  StepWindow(plc, *pCounter, textBox, proc);
+  if (proc->resume.fInTxbx == 0) story->fNoTableEvents = 0;
+  return StoryTextAt(doc.pCurStory);
+}
+
+const uint8_t* HandleNextTxBx(W97Proc* proc) {
+  W97Story* current = proc->doc.pCurStory;
+  W97SubdocWindow& window = current->txbxWindow;
+  uint32_t spid = window.iCur < kWindowEntries ? window.rgRef[window.iCur] : 0;
+  W97Story* textBoxes = current->pTxbxStory;
+  if (spid == 0 || textBoxes == nullptr) {
+    // An entry without a shape (the table's closing guard) holds no text box.
+    StepWindow(&window, 0, true, proc);
+    return StoryTextAt(current);
+  }
+  textBoxes->cpBuf = window.rgCp[window.iCur];
+  textBoxes->fldWindow.iCur = 0;
+  textBoxes->fldWindow.iBase = 0;
+  textBoxes->spidTxbx = spid;
+  return EnterSubdoc(textBoxes, &window, &spid, TagFrame, proc);
+}

@@ -1,0 +1,9 @@
+// Table rows: at a row's end mark, the whole row described to the host with its cells.
+#pragma once
+
+struct ReadCall;
+struct W97Proc;
+
+// Sends the current story's row (SOPutTableRow and one SOPutTableCell per cell), empties the
+// row record for the next row, and sends the row-end break, whose answer may ask for a stop.
+void PutTableRow(ReadCall* call, W97Proc* proc);

@@ -1,0 +1,18 @@
+// Alignment codes: Word's paragraph and row justification, and the codes the host takes for them
+// (AttrAlignment, and the row alignment of SOPutTableRow).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The host's alignment codes.
+enum HostAlignment : uint16_t {
+  HostAlignLeft = 1,
+  HostAlignRight = 2,
+  HostAlignCentre = 3,
+  HostAlignJustify = 4,
+};
+
+// Word's justification (jc & 3: left, centre, right, both) as the host's code.
+inline constexpr std::array<uint16_t, 4> jcToHostAlign = {HostAlignLeft, HostAlignCentre, HostAlignRight,
+                                                          HostAlignJustify};

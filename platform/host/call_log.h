@@ -1,0 +1,56 @@
+// The stand-in host's call-backs: the one place that registers every routine a filter calls and
+// turns each call into a HostCall for a sink. What the filter passes by pointer is copied out here,
+// by the sizes the host contract gives, so that a sink never touches the filter's memory.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/host/callbacks.h"
+#include "frame/host/routines.h"
+
+// One call-back as the host received it. Everything it points at lives only while the sink's
+// Take runs; a sink that keeps a call copies what it needs.
+struct HostCall {
+  SOCallbackId id;
+  std::string_view name;           // "SOSetAttribute"
+  std::span<const uint32_t> args;  // the call-back's own integer arguments; signed ones as their bits
+  // A descriptor record's 32-bit words, when one was passed: the size that the host contract
+  // gives for the call-back, or the low 16 bits of the tag for SOBeginTag.
+  std::span<const uint32_t> record;
+  // A string argument as 16-bit units, exactly the count passed (terminating units included); an
+  // 8-bit name is widened one byte to a unit.
+  std::optional<std::u16string_view> text;
+  std::optional<uint32_t> writtenId;  // what SORegisterString and SOBeginDescription got back
+  std::optional<uint32_t> answer;     // what SOPutBreak answered
+};
+
+// Where the calls go. AnswerBreak is asked before the SOPutBreak call itself is taken.
+class CallSink {
+ public:
+  virtual void Take(const HostCall& call) = 0;
+  virtual uint32_t AnswerBreak(uint32_t breakCode) = 0;
+
+ protected:
+  ~CallSink() = default;
+};
+
+// The host side of one open document. The ids that SORegisterString and SOBeginDescription write
+// back are one sequence from 1, so that every id the host gives out is distinct.
+struct CallLog {
+  explicit CallLog(CallSink* callSink) : sink(callSink) {}
+
+  CallSink* sink;
+  uint32_t nextId = 1;
+  // Copies of what the current call points at, kept to spare an allocation per call.
+  std::vector<uint32_t> words;
+  std::u16string units;
+};
+
+// Registers the 45 call-backs that the filter calls, and the log as the first host word, on an
+// instance through its VwSetSoRtn and VwSetUser. The other ids stay unregistered.
+void AttachCallLog(CallLog* log, W97Proc* proc, VwSetSoRtnFn setSoRtn, VwSetUserFn setUser);

@@ -1,0 +1,166 @@
+// The dump tool as its users run it: the exit status, the lines said of refused and damaged
+// documents, the events of the sample document, the text of a stepwise run, and a write that
+// fails. Whether the sample itself reads without damage is the filter's business, not the tool's.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/doc_builder.h"
+
+namespace {
+
+// A file of the test's own, removed with it.
+class TempFile {
+ public:
+  explicit TempFile(std::string_view contents = "") {
+    std::string pattern = testing::TempDir() + "w97dump_XXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) ADD_FAILURE() << "no temporary file";
+    if (fd >= 0 && !contents.empty()) {
+      if (write(fd, contents.data(), contents.size()) != static_cast<ssize_t>(contents.size())) {
+        ADD_FAILURE() << "temporary file not written";
+      }
+    }
+    if (fd >= 0) close(fd);
+    path_ = pattern;
+  }
+  ~TempFile() { unlink(path_.c_str()); }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string Contents() const {
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+  }
+
+ private:
+  std::string path_;
+};
+
+std::string_view BytesOf(const std::vector<uint8_t>& document) {
+  return {reinterpret_cast<const char*>(document.data()), document.size()};
+}
+
+// How a run of the tool ended: 0 or 1, never a crash or a usage error.
+bool Ended(int status) { return status == 0 || status == 1; }
+
+struct DumpRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string Quoted(const std::string& word) { return "'" + word + "'"; }
+
+// Runs the tool with the arguments; its standard output goes to target when one is given.
+DumpRun RunDump(const std::vector<std::string>& arguments, const std::string& target = "") {
+  TempFile out;
+  TempFile err;
+  std::string command = Quoted(W97_DUMP_PATH);
+  for (const std::string& argument : arguments) command += " " + Quoted(argument);
+  command += " >" + Quoted(target.empty() ? out.path() : target) + " 2>" + Quoted(err.path());
+  const int raw = system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out.Contents(), err.Contents()};
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+constexpr char kEndOfDocument[] = R"({"call":"SOPutBreak","args":[2,0]})";
+
+TEST(DumpTool, ExitsWithTheStatusOfTheWorstFileAndOneLinePerRefusal) {
+  const TempFile notWord("This is plain text, not a Word document.\n");
+  const TempFile encrypted(BytesOf(Doc().text("Secret").paragraph().encrypted().build()));
+  const std::string missing = testing::TempDir() + "w97dump_no_such_file.doc";
+
+  const DumpRun none = RunDump({});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.err.rfind("usage: w97dump", 0), 0u) << none.err;
+
+  const DumpRun unknown = RunDump({"--frobnicate", W97_SAMPLE_PATH});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err.rfind("w97dump: unknown option '--frobnicate'\nusage: w97dump", 0), 0u) << unknown.err;
+
+  const DumpRun help = RunDump({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: w97dump", 0), 0u) << help.out;
+
+  const DumpRun absent = RunDump({missing});
+  EXPECT_EQ(absent.status, 1);
+  EXPECT_EQ(absent.err, "w97dump: " + missing + ": No such file or directory\n");
+
+  const DumpRun refused = RunDump({notWord.path(), encrypted.path()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "w97dump: " + notWord.path() + ": not a readable Word document\n" +
+                             "w97dump: " + encrypted.path() + ": encrypted document\n");
+  EXPECT_EQ(refused.out, "");
+
+  // The files after a refused one are still read.
+  const DumpRun mixed = RunDump({"--events", notWord.path(), W97_SAMPLE_PATH});
+  EXPECT_EQ(mixed.status, 1);
+  EXPECT_EQ(mixed.err.rfind("w97dump: " + notWord.path() + ": not a readable Word document\n", 0), 0u) << mixed.err;
+  EXPECT_EQ(LinesOf(mixed.out).back(), kEndOfDocument);
+}
+
+TEST(DumpTool, SaysOnceThatADamagedDocumentMayBeIncompleteAfterPrintingWhatItGot) {
+  // The filter reads at most 1,024 bytes of document settings, so longer ones are damaged data.
+  constexpr uint32_t kSettingsTooLong = 2000;
+  const TempFile damaged(BytesOf(Doc().text("Hello").paragraph().fibPair(FibPair::Dop, 0, kSettingsTooLong).build()));
+
+  const DumpRun run = RunDump({"--events", damaged.path()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "w97dump: " + damaged.path() + ": damaged data; output may be incomplete\n");
+  const std::vector<std::string> lines = LinesOf(run.out);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), R"({"call":"SOReportError","args":[1]})"), lines.end());
+  EXPECT_EQ(lines.back(), kEndOfDocument);
+}
+
+TEST(DumpTool, PrintsEveryEventOfTheSampleAsJsonUpToOneEndOfDocument) {
+  const DumpRun run = RunDump({"--events", W97_SAMPLE_PATH});
+  EXPECT_TRUE(Ended(run.status)) << run.status;
+  const std::vector<std::string> lines = LinesOf(run.out);
+  ASSERT_FALSE(lines.empty());
+  int ends = 0;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.rfind("{\"call\":\"SO", 0), 0u) << line;
+    EXPECT_EQ(line.back(), '}') << line;
+    if (line == kEndOfDocument) ++ends;
+  }
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(lines.back(), kEndOfDocument);
+}
+
+TEST(DumpTool, AStepwiseRunPrintsTheTextOfAPlainOne) {
+  const DumpRun plain = RunDump({W97_SAMPLE_PATH});
+  const DumpRun stepwise = RunDump({"--stepwise", W97_SAMPLE_PATH});
+  EXPECT_TRUE(Ended(plain.status)) << plain.status;
+  EXPECT_EQ(stepwise.status, plain.status);
+  EXPECT_EQ(stepwise.out, plain.out);
+}
+
+TEST(DumpTool, AWriteThatFailsIsAnError) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no device that is always full";
+  const DumpRun run = RunDump({"--events", W97_SAMPLE_PATH}, "/dev/full");
+  EXPECT_EQ(run.status, 1);
+  const std::string reported = "w97dump: cannot write the output: No space left on device\n";
+  ASSERT_GE(run.err.size(), reported.size());
+  EXPECT_EQ(run.err.substr(run.err.size() - reported.size()), reported) << run.err;
+}
+
+}  // namespace

@@ -1,0 +1,380 @@
+// The dump tool's two views, fed by a stand-in for the filter: the filter's own call-back
+// wrappers on an instance bound as the tool binds it, so that every call arrives at the host's
+// registration as the filter makes it. Expected texts follow the host contract and the code
+// pages, never a run of the views themselves.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "frame/host_calls.h"
+#include "host/call_log.h"
+#include "host/filter_module.h"
+#include "w97dump/event_view.h"
+#include "w97dump/text_view.h"
+
+namespace {
+
+enum class ViewKind { kText, kEvents };
+
+class ViewedCalls final : private CallSink {
+ public:
+  explicit ViewedCalls(ViewKind kind) : out_(open_memstream(&buffer_, &size_)), log_(this) {
+    if (kind == ViewKind::kText) {
+      view_ = std::make_unique<TextView>(out_);
+    } else {
+      view_ = std::make_unique<EventView>(out_);
+    }
+    BindFilter(&VwGetRtns, &module_);
+    if (!CreateInstance(&module_, &instance_)) ADD_FAILURE() << "no instance";
+    AttachCallLog(&log_, instance_.proc, module_.setSoRtn, module_.setUser);
+  }
+  ~ViewedCalls() {
+    DestroyInstance(&instance_);
+    fclose(out_);
+    free(buffer_);
+  }
+  ViewedCalls(const ViewedCalls&) = delete;
+  ViewedCalls& operator=(const ViewedCalls&) = delete;
+
+  W97Proc* proc() const { return instance_.proc; }
+
+  // The document has ended: what the view wrote.
+  std::string Output() {
+    view_->Finish();
+    fflush(out_);
+    return std::string(buffer_, size_);
+  }
+
+ private:
+  void Take(const HostCall& call) override { view_->Take(call); }
+  uint32_t AnswerBreak(uint32_t) override { return 0; }
+
+  char* buffer_ = nullptr;
+  size_t size_ = 0;
+  FILE* out_;
+  std::unique_ptr<View> view_;
+  CallLog log_;
+  FilterModule module_{};
+  FilterInstance instance_{};
+};
+
+// Document characters as the filter sends them, with its character-set switches.
+void Text(std::u16string_view text, W97Proc* proc) {
+  for (const char16_t c : text) W97PutChar(c, proc);
+}
+
+void Paragraph(std::u16string_view text, W97Proc* proc) {
+  Text(text, proc);
+  SOPutBreak(BreakParagraph, proc);
+}
+
+void Cell(std::u16string_view text, W97Proc* proc) {
+  Text(text, proc);
+  SOPutBreak(BreakCellEnd, proc);
+}
+
+constexpr uint32_t kFootnote1 = 0x40000001;
+constexpr uint32_t kEndnote1 = 0x20000001;
+constexpr uint32_t kAnnotation1 = 0x10000001;
+constexpr uint32_t kHeader1 = 0x80000001;
+constexpr uint32_t kTextBox1 = 0x30000001;
+
+constexpr uint32_t kCyrillic = CharsetCodePageBase | 1251u << 16;
+constexpr uint32_t kHebrew = CharsetCodePageBase | 1255u << 16;
+constexpr uint32_t kShiftJis = CharsetDbcsBase | 932u << 16;
+constexpr uint32_t kMacRoman = CharsetMacBase | 0u << 16;
+
+std::string TextOf(void (*calls)(W97Proc*)) {
+  ViewedCalls viewed(ViewKind::kText);
+  calls(viewed.proc());
+  return viewed.Output();
+}
+
+std::string EventsOf(void (*calls)(W97Proc*)) {
+  ViewedCalls viewed(ViewKind::kEvents);
+  calls(viewed.proc());
+  return viewed.Output();
+}
+
+TEST(DumpText, EachParagraphIsALineAndEachSpecialCharacterItsUnicodeEquivalent) {
+  struct Case {
+    uint32_t special;
+    const char* text;
+  };
+  const Case cases[] = {
+      {SpecialTab, "\t"},
+      {SpecialLineBreak, "\u2028"},  // a line break keeps the paragraph on one line
+      {SpecialNoBreakSpace, "\u00A0"},
+      {SpecialNoBreakHyphen, "\u2011"},
+      {SpecialOptionalHyphen, "\u00AD"},
+      {SpecialIndexLevelNext, ":"},
+      {SpecialPageNumber, ""},
+      {SpecialFtnSeparator, ""},
+  };
+  for (const Case& c : cases) {
+    ViewedCalls viewed(ViewKind::kText);
+    Text(u"a", viewed.proc());
+    SOPutSpecialChar(c.special, viewed.proc());
+    Paragraph(u"b", viewed.proc());
+    EXPECT_EQ(viewed.Output(), std::string("a") + c.text + "b\n") << "special character " << c.special;
+  }
+
+  EXPECT_EQ(TextOf([](W97Proc* p) {
+              Paragraph(u"First", p);
+              Paragraph(u"", p);  // an empty paragraph is an empty line
+              Text(u"Before the page", p);
+              SOPutSpecialChar(SpecialPageBreak, p);  // the text after a page break begins a line
+              Paragraph(u"after it", p);
+              Text(u"End of section", p);
+              SOPutSpecialChar(SpecialPageBreak, p);  // a section break ends its paragraph once
+              SOPutBreak(BreakSectionPage, p);
+              Text(u"Deleted mark", p);
+              SOPutBreak(BreakParagraphDeleted, p);
+              Text(u"Unfinished", p);
+            }),
+            "First\n\nBefore the page\nafter it\nEnd of section\nDeleted mark\nUnfinished\n");
+}
+
+TEST(DumpText, ATableRowIsOneLineWithTabsBetweenItsCells) {
+  EXPECT_EQ(TextOf([](W97Proc* p) {
+              Paragraph(u"Above", p);
+              SOBeginTable(p);
+              Cell(u"a", p);
+              Cell(u"", p);
+              Paragraph(u"two", p);  // a cell's paragraphs stay on the row's line
+              Text(u"paragraphs", p);
+              SOPutSpecialChar(SpecialTab, p);  // a tab in a cell would read as a cell boundary
+              Cell(u"here", p);
+              SOPutTableRow(0, 0, 1, 1, 3, p);
+              SOPutBreak(BreakRowEnd, p);
+              Cell(u"x", p);
+              Cell(u"", p);  // an empty last cell keeps its tab
+              SOPutBreak(BreakRowEnd, p);
+              SOEndTable(p);
+              Paragraph(u"Below", p);
+            }),
+            "Above\na\t\ttwo paragraphs here\nx\t\nBelow\n");
+}
+
+TEST(DumpText, NotesFollowTheParagraphThatRefersToThemInBracketsOfTheirMarks) {
+  EXPECT_EQ(TextOf([](W97Proc* p) {
+              Text(u"See this", p);
+              // The filter enters a note at its reference, before the mark.
+              SOPutNoteReference(1, kFootnote1, p);
+              SOBeginTag(TagSubdoc, kFootnote1, nullptr, p);
+              SOBeginTag(TagFootnoteRef, kFootnote1, nullptr, p);
+              Text(u"1", p);
+              SOEndTag(TagFootnoteRef, TagInnermost, p);
+              Paragraph(u" The note.", p);
+              Paragraph(u"Its second paragraph.", p);
+              SOEndTag(TagSubdoc, TagInnermost, p);
+              SOBeginTag(TagFootnoteRef, kFootnote1, nullptr, p);
+              Text(u"1", p);
+              SOEndTag(TagFootnoteRef, TagInnermost, p);
+              Text(u" and that", p);
+              SOPutNoteReference(3, kAnnotation1, p);
+              SOBeginTag(TagSubdoc, kAnnotation1, nullptr, p);
+              Paragraph(u"A remark.", p);
+              SOEndTag(TagSubdoc, TagInnermost, p);
+              SOBeginTag(TagAnnotationRef, kAnnotation1, nullptr, p);
+              Text(u"AB", p);
+              SOEndTag(TagAnnotationRef, TagInnermost, p);
+              // A wrapper that opens again after the note and gets no mark prints no brackets.
+              SOBeginTag(TagFootnoteRef, kFootnote1, nullptr, p);
+              SOEndTag(TagFootnoteRef, TagInnermost, p);
+              Paragraph(u".", p);
+              SOPutNoteReference(2, kEndnote1, p);
+              SOBeginTag(TagSubdoc, kEndnote1, nullptr, p);
+              Paragraph(u"An endnote.", p);
+              SOEndTag(TagSubdoc, TagInnermost, p);
+              Paragraph(u"Next paragraph.", p);
+            }),
+            "See this[1] and that[AB].\n"
+            "[1] The note.\nIts second paragraph.\n"
+            "A remark.\n"
+            "Next paragraph.\n"
+            "An endnote.\n");
+}
+
+TEST(DumpText, HeadersFootersAndTextBoxesStandOnLinesOfTheirOwn) {
+  EXPECT_EQ(TextOf([](W97Proc* p) {
+              SOBeginTag(TagTextBox, kTextBox1, nullptr, p);
+              Text(u"In a box", p);  // a text box ends before its last mark
+              SOEndTag(TagTextBox, TagInnermost, p);
+              SOPutHdrFtrReference(kHeader1, 3, p);
+              SOBeginTag(TagSubdoc, kHeader1, nullptr, p);
+              Paragraph(u"Header", p);
+              Text(u"second line", p);
+              SOEndTag(TagSubdoc, TagInnermost, p);
+              Text(u"Body", p);
+              SOBeginTag(TagTextBox, kTextBox1 + 1, nullptr, p);  // one that comes mid-sentence waits
+              Text(u"Boxed", p);
+              SOEndTag(TagTextBox, TagInnermost, p);
+              Paragraph(u" text", p);
+              SOBeginTag(TagSubdoc, kHeader1 + 1, nullptr, p);  // an empty entry
+              SOEndTag(TagSubdoc, TagInnermost, p);
+              Paragraph(u"More", p);
+            }),
+            "In a box\nHeader\nsecond line\nBody text\nBoxed\nMore\n");
+}
+
+TEST(DumpText, DefinitionsCountersDatePicturesFormatsAndPropertiesPrintNothing) {
+  EXPECT_EQ(TextOf([](W97Proc* p) {
+              const uint32_t definition[7] = {};
+              SOBeginTag(TagDefinition, 1, definition, p);
+              Paragraph(u"Heading 1", p);
+              SOBeginTag(TagCounter, 2, nullptr, p);
+              Text(u"1.", p);
+              SOEndTag(TagCounter, 2, p);
+              SOEndTag(TagDefinition, TagInnermost, p);
+              const uint32_t property[1] = {PropTitle};
+              SOBeginTag(TagProperty, PropTitle, property, p);
+              SOBeginTag(TagPropertyName, PropTitle, property, p);
+              Text(u"Name", p);
+              SOEndTag(TagPropertyName, TagInnermost, p);
+              SOBeginTag(TagFormat, static_cast<uint32_t>(-15), nullptr, p);
+              SOPutSpecialChar(FormatDigit, p);
+              SOEndTag(TagFormat, static_cast<uint32_t>(-15), p);
+              Text(u"Value", p);
+              SOEndTag(TagProperty, PropTitle, p);
+              Text(u"Today is ", p);
+              const uint32_t picture[3] = {};
+              SOBeginTag(TagDatePicture, 0, picture, p);
+              Text(u"dd.MM.yyyy", p);
+              SOEndTag(TagDatePicture, TagInnermost, p);
+              Paragraph(u"a day", p);
+            }),
+            "Today is a day\n");
+}
+
+TEST(DumpText, ControlCharactersAreShownNeverWritten) {
+  EXPECT_EQ(TextOf([](W97Proc* p) {
+              // The first two go out under the symbol set, the last as a C1 control under Unicode.
+              Text(std::u16string{u'a', 0x01, u'b', 0x1B, u'c', 0x7F, u'd'}, p);
+              SOPutChar(0x85, p);
+              SOPutChar(0x0A, p);
+              Paragraph(u"e", p);
+            }),
+            "a\u2401b\u241Bc\u2421d\uFFFD\u240Ae\n");
+}
+
+TEST(DumpText, CharactersAreDecodedUnderTheCharacterSetInForce) {
+  struct Case {
+    const char* what;
+    uint32_t charset;
+    std::u16string units;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a surrogate pair", CharsetUnicode, {0xD83D, 0xDE00}, "\U0001F600"},
+      {"a lone high surrogate", CharsetUnicode, {0xD83D, u'a'}, "\uFFFDa"},
+      {"a lone low surrogate", CharsetUnicode, {u'a', 0xDE00}, "a\uFFFD"},
+      {"a high surrogate at the end", CharsetUnicode, {u'a', 0xD83D}, "a\uFFFD"},
+      {"code page 1252", CharsetCp1252, {0x80, 0x85, 0x9F}, "\u20AC\u2026\u0178"},
+      {"code page 1252 without a character", CharsetCp1252, {0x81}, "\uFFFD"},
+      {"code page 1251", kCyrillic, {0xC0, 0xFF}, "\u0410\u044F"},
+      {"code page 1255, whose converter holds letters back for marks", kHebrew, {0xF9, 0xE0}, "\u05E9\u05D0"},
+      {"code page 932, one unit a character", kShiftJis, {0x82A0, u'A'}, "\u3042A"},
+      {"Mac Roman", kMacRoman, {0x8A}, "\u00E4"},
+      {"the symbol set", CharsetSymbol, {0x41, 0xF0, 0x1F}, "\uF041\uF0F0\u241F"},
+  };
+
+  for (const Case& c : cases) {
+    ViewedCalls viewed(ViewKind::kText);
+    SOSetCharSet(c.charset, viewed.proc());
+    for (const char16_t unit : c.units) SOPutChar(unit, viewed.proc());
+    SOPutBreak(BreakParagraph, viewed.proc());
+    EXPECT_EQ(viewed.Output(), std::string(c.text) + "\n") << c.what;
+  }
+}
+
+TEST(DumpText, ACharacterSetChosenInsideAGroupEndsWithIt) {
+  EXPECT_EQ(TextOf([](W97Proc* p) {
+              const uint32_t symbol[2] = {8, 1};
+              SOBeginTag(TagSymbol, 0, symbol, p);
+              SOSetCharSet(CharsetSymbol, p);
+              SOPutChar(0x41, p);
+              SOEndTag(TagSymbol, TagInnermost, p);
+              SOPutChar(0x41, p);
+              const uint32_t property[1] = {PropTitle};
+              SOBeginTag(TagProperty, PropTitle, property, p);
+              SOSetCharSet(kCyrillic, p);  // property strings switch without switching back
+              SOEndTag(TagProperty, PropTitle, p);
+              SOPutChar(0xC0, p);
+              const uint32_t link[3] = {};
+              SOBeginTag(TagHyperlink, 1, link, p);  // other groups leave the set alone
+              SOSetCharSet(kCyrillic, p);
+              SOEndTag(TagHyperlink, TagInnermost, p);
+              SOPutChar(0xC0, p);
+              SOPutBreak(BreakParagraph, p);
+            }),
+            "\uF041A\u00C0\u0410\n");
+}
+
+TEST(DumpEvents, EachCallBackIsOneLineOfJsonWithUnsignedNumbers) {
+  EXPECT_EQ(EventsOf([](W97Proc* p) {
+              SOSetAttribute(AttrApplyStyle, 0, 1, 0, p);
+              const uint32_t bookmark[2] = {1, 7};
+              SOBeginTag(TagBookmark, 3, bookmark, p);
+              SOPutTableRow(-108, 240, 2, 1, 3, p);
+              SOBeginFontTable(p);
+              const uint16_t data[] = {'D', 'a', 't', 'a', 0, 0, 0};
+              uint32_t dataId = 0;
+              SORegisterString(data, CharsetUnicode, 7, &dataId, p);
+              uint32_t description = 0x40000005;
+              SOBeginDescription(&description, p);
+              SOSetAttribute(AttrLocation, LocLinkAddress, dataId, 0, p);
+              const uint16_t arial[] = {'A', 'r', 'i', 'a', 'l', 0};
+              SOPutFontEntry(0, arial, 6, CharsetUnicode, p);
+              SOSetFontByName(FontByNameKind, "Wingdings \"2\"", p);
+              SOReportError(ErrorDamagedData, p);
+              SOPutBreak(BreakEndOfDocument, p);
+            }),
+            "{\"call\":\"SOSetAttribute\",\"args\":[28,0,1,0]}\n"
+            "{\"call\":\"SOBeginTag\",\"args\":[2147614728,3],\"record\":[1,7]}\n"
+            "{\"call\":\"SOPutTableRow\",\"args\":[4294967188,240,2,0,1,3]}\n"
+            "{\"call\":\"SOBeginFontTable\"}\n"
+            "{\"call\":\"SORegisterString\",\"args\":[347078656,7],\"text\":\"Data\\u0000\\u0000\\u0000\",\"id\":1}\n"
+            "{\"call\":\"SOBeginDescription\",\"args\":[1073741829],\"id\":2}\n"
+            "{\"call\":\"SOSetAttribute\",\"args\":[193,128,1,0]}\n"
+            "{\"call\":\"SOPutFontEntry\",\"args\":[0,4096,6,347078656],\"text\":\"Arial\\u0000\"}\n"
+            "{\"call\":\"SOSetFontByName\",\"args\":[4097],\"text\":\"Wingdings \\\"2\\\"\"}\n"
+            "{\"call\":\"SOReportError\",\"args\":[1]}\n"
+            "{\"call\":\"SOPutBreak\",\"args\":[2,0]}\n");
+}
+
+TEST(DumpEvents, ConsecutiveCharactersAreOneEventOfDecodedEscapedText) {
+  EXPECT_EQ(EventsOf([](W97Proc* p) {
+              Text(u"\"Quoted\" \\ \xE9\xD83D\xDE00", p);
+              Text(u"\x09\x80", p);  // each goes out between two switches of the set
+              SOPutChar(0x85, p);
+              SOPutChar(0xD83D, p);  // a high surrogate left alone by the next call
+              SOPutSpecialChar(SpecialTab, p);
+              const uint32_t property[1] = {PropTitle};
+              SOBeginTag(TagProperty, PropTitle, property, p);
+              SOSetCharSet(kCyrillic, p);
+              SOPutChar(0xC0, p);
+              SOEndTag(TagProperty, PropTitle, p);
+              SOPutChar(0xC0, p);
+            }),
+            "{\"call\":\"SOPutChar\",\"text\":\"\\\"Quoted\\\" \\\\ \u00E9\U0001F600\"}\n"
+            "{\"call\":\"SOSetCharSet\",\"args\":[196864]}\n"
+            "{\"call\":\"SOPutChar\",\"text\":\"\\t\"}\n"
+            "{\"call\":\"SOSetCharSet\",\"args\":[347078656]}\n"
+            "{\"call\":\"SOSetCharSet\",\"args\":[350486784]}\n"
+            "{\"call\":\"SOPutChar\",\"text\":\"\u20AC\"}\n"
+            "{\"call\":\"SOSetCharSet\",\"args\":[347078656]}\n"
+            "{\"call\":\"SOPutChar\",\"text\":\"\\u0085\uFFFD\"}\n"
+            "{\"call\":\"SOPutSpecialChar\",\"args\":[1]}\n"
+            "{\"call\":\"SOBeginTag\",\"args\":[2684420100,6],\"record\":[6]}\n"
+            "{\"call\":\"SOSetCharSet\",\"args\":[350421248]}\n"
+            "{\"call\":\"SOPutChar\",\"text\":\"\u0410\"}\n"
+            "{\"call\":\"SOEndTag\",\"args\":[2684420100,6]}\n"
+            "{\"call\":\"SOPutChar\",\"text\":\"\u00C0\"}\n");
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// The formatting-change driver as the host sees it through the routine table: paragraphs and runs
+// reach the host as changes against the style, piece modifiers of both forms apply to the text of
+// their piece, and the cells of a positioned table take the row's position from its end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "frame/host/records.h"
+#include "properties/char_output.h"
+#include "support/cfb_writer.h"
+#include "text_fixture.h"
+
+namespace {
+
+// The style call of a paragraph (28), a run's return to its paragraph's style (95, 33) and the
+// on/off properties (8), with the text and its breaks.
+bool FormattingCall(const Event& e) {
+  if (e.call == "SOSetAttribute") {
+    return e.args[0] == AttrApplyStyle || e.args[0] == AttrToggle ||
+           (e.args[0] == AttrAsInStyle && e.args[1] == CharParagraphStyle);
+  }
+  return e.call == "SOPutChar" || e.call == "SOPutBreak" || e.call == "SOSetFontSize" || e.call == "VwStreamRead";
+}
+
+std::string FormattingOf(const Doc& doc, const HostOptions& options = {}) {
+  return Where(TextCalls(ReadThrough(doc, options).recorder), FormattingCall).Render();
+}
+
+const std::vector<uint8_t> kBold = Sprm(sprmCFBold, {1});
+
+// A simple property modifier: the index of a single property, and its operand byte.
+constexpr uint16_t SimplePrm(uint8_t isprm, uint8_t operand) {
+  return static_cast<uint16_t>(isprm << 1 | operand << 8);
+}
+constexpr uint8_t kIsprmCFBold = 85;
+
+TEST(ModifierDriver, TheRoadOfOneParagraphStoppedAtItsMark) {
+  // The formatting of the paragraph and of its first run goes before its first character; a run
+  // sends its return to the paragraph's style and what its exception changes; the host stops the
+  // read at the mark, and the next read sends the next paragraph's formatting again.
+  const Doc doc = Doc().text("See ").run("this", kBold).text(" here.").paragraph().text("Next").paragraph();
+  HostOptions options{.answerBreak = [](uint32_t code) { return code == BreakParagraph ? 1u : 0u; },
+                      .markReadCalls = true};
+  EXPECT_EQ(FormattingOf(doc, options),
+            "SOSetAttribute(28,0,0,0)\n"
+            "SOPutChar \"See \"\n"
+            "SOSetAttribute(95,33,0,0)\nSOSetAttribute(8,2,1,0)\n"
+            "SOPutChar \"this\"\n"
+            "SOSetAttribute(95,33,0,0)\n"
+            "SOPutChar \" here.\"\n"
+            "SOPutBreak(1,0) -> 1\n"
+            "VwStreamRead(0)\n"
+            "SOSetAttribute(28,0,0,0)\n"
+            "SOPutChar \"Next\"\n"
+            "SOPutBreak(1,0) -> 1\nSOPutBreak(2,0) -> 0\nVwStreamRead(0xFFFFFFFF)\n");
+}
+
+TEST(ModifierDriver, AParagraphSendsItsFormattingOnlyWhenItsExceptionChanges) {
+  const uint8_t jcCentre = 1;
+  const Doc doc = Doc()
+                      .text("A")
+                      .paragraph()
+                      .text("B")
+                      .paragraph()
+                      .text("C")
+                      .paragraph(0, Sprm(sprmPJc80, {jcCentre}))
+                      .text("D")
+                      .paragraph(0, Sprm(sprmPJc80, {jcCentre}));
+  EXPECT_EQ(FormattingOf(doc),
+            "SOSetAttribute(28,0,0,0)\nSOPutChar \"A\"\nSOPutBreak(1,0) -> 0\n"
+            "SOPutChar \"B\"\nSOPutBreak(1,0) -> 0\n"
+            "SOSetAttribute(28,0,0,0)\nSOPutChar \"C\"\nSOPutBreak(1,0) -> 0\n"
+            "SOPutChar \"D\"\nSOPutBreak(1,0) -> 0\nSOPutBreak(2,0) -> 0\n");
+}
+
+TEST(ModifierDriver, APiecesModifierFormatsTheTextOfThePiece) {
+  Doc hundredLists;
+  for (uint16_t k = 0; k < 100; ++k) hundredLists.prc(SprmWord(sprmCHps, static_cast<uint16_t>(20 + k)));
+  const struct {
+    const char* what;
+    Doc doc;
+    const char* expected;
+  } cases[] = {
+      {"a simple modifier: one property by its index",
+       Doc().text("Plain ").piece({.prm = SimplePrm(kIsprmCFBold, 1)}).text("bold").paragraph(),
+       "SOSetAttribute(28,0,0,0)\nSOPutChar \"Plain \"\n"
+       "SOSetAttribute(95,33,0,0)\nSOSetAttribute(8,2,1,0)\nSOPutChar \"bold\"\n"},
+      {"a complex modifier: a property list of the piece table",
+       Doc().prc(kBold).text("Plain ").piece({.prm = ComplexPrm(0)}).text("bold").paragraph(),
+       "SOSetAttribute(28,0,0,0)\nSOPutChar \"Plain \"\n"
+       "SOSetAttribute(95,33,0,0)\nSOSetAttribute(8,2,1,0)\nSOPutChar \"bold\"\n"},
+      {"the eighth of a hundred property lists, found from the nearest one indexed",
+       hundredLists.text("Plain ").piece({.prm = ComplexPrm(7)}).text("big").paragraph(),
+       "SOSetAttribute(28,0,0,0)\nSOPutChar \"Plain \"\n"
+       "SOSetAttribute(95,33,0,0)\nSOSetFontSize(27)\nSOPutChar \"big\"\n"},
+      {"a document of one piece: no modifier applies",
+       Doc().piece({.prm = SimplePrm(kIsprmCFBold, 1)}).text("plain").paragraph(),
+       "SOSetAttribute(28,0,0,0)\nSOPutChar \"plain\"\n"},
+      {"an index that names no property",
+       Doc().text("Plain ").piece({.prm = SimplePrm(1, 1)}).text("still").paragraph(),
+       "SOSetAttribute(28,0,0,0)\nSOPutChar \"Plain \"\nSOSetAttribute(95,33,0,0)\nSOPutChar \"still\"\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(FormattingOf(c.doc), std::string(c.expected) + "SOPutBreak(1,0) -> 0\n" + kEndOfDocument);
+  }
+}
+
+TEST(ModifierDriver, AModifierNamingAMissingPropertyListIsDamageReportedOnce) {
+  const Doc doc = Doc()
+                      .prc(kBold)
+                      .text("a ")
+                      .piece({.prm = ComplexPrm(5)})
+                      .text("b ")
+                      .piece({.prm = ComplexPrm(5)})
+                      .text("c")
+                      .paragraph()
+                      .text("d")
+                      .paragraph();
+  const ReadOutcome outcome = ReadThrough(doc);
+  EXPECT_EQ(outcome.recorder.Of("SOReportError").size(), 1u);
+  EXPECT_EQ(TextCalls(outcome.recorder).Text(), u"a b cd");
+  EXPECT_TRUE(Where(outcome.recorder, [](const Event& e) {
+                return e.call == "SOSetAttribute" && e.args[0] == AttrToggle;
+              }).events.empty());
+}
+
+// The frame position a cell paragraph is given: horizontal and vertical position of its frame.
+std::vector<std::pair<int32_t, int32_t>> FramePositions(const Doc& doc) {
+  std::vector<std::pair<int32_t, int32_t>> positions;
+  for (const Event& e : TextCalls(ReadThrough(doc).recorder).Of("SODefineFrame")) {
+    const auto& frame = e.record;
+    positions.push_back({static_cast<int32_t>(frame[4]), static_cast<int32_t>(frame[5])});
+  }
+  return positions;
+}
+
+TEST(ModifierDriver, ACellTakesThePositionOfItsTableFromTheRowEnd) {
+  // The cells' paragraphs name a frame relative to the page; the row's end gives the position.
+  const std::vector<uint8_t> framed = Join({Sprm(sprmPFInTable, {1}), Sprm(sprmPPc, {0x20})});
+  constexpr uint16_t kSprmTDxaAbs = 0x940E;
+  constexpr uint16_t kSprmTDyaAbs = 0x940F;
+  const std::vector<uint8_t> rowPosition = Join({SprmWord(kSprmTDxaAbs, 1440), SprmWord(kSprmTDyaAbs, 0)});
+  const Doc doc = Doc()
+                      .text("a")
+                      .paragraph(0, framed)
+                      .text("b")
+                      .paragraph(0, framed)
+                      .rowEnd(Join({RowDefinition({0, 1000}, {{}}), rowPosition}))
+                      .text("after")
+                      .paragraph();
+  const auto positions = FramePositions(doc);
+  ASSERT_FALSE(positions.empty());
+  EXPECT_EQ(positions.front(), (std::pair<int32_t, int32_t>{1440, 0}));
+}
+
+TEST(ModifierDriver, ACellOfManyParagraphsIsLookedThroughOnce) {
+  // Every paragraph of a cell looks ahead to the row's end; remembered for the row, the walk
+  // stays linear in the cell's length. A walk from each paragraph would take 800 million steps
+  // here, some tens of seconds; the whole read takes a fraction of one.
+  constexpr int kParagraphs = 40000;
+  Doc doc;
+  for (int i = 0; i < kParagraphs; ++i) doc.text("p").paragraph(0, Sprm(sprmPFInTable, {1}));
+  doc.cell("last").rowEnd(RowDefinition({0, 1000}, {{}})).text("after").paragraph();
+  const std::vector<uint8_t> bytes = doc.build();
+  const auto start = std::chrono::steady_clock::now();
+  const ReadOutcome outcome = ReadDocument(bytes);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(TextCalls(outcome.recorder).Of("SOPutTableRow").size(), 1u);
+  EXPECT_LT(elapsed, std::chrono::seconds(5));
+}
+
+uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset) {
+  return uint32_t{bytes.at(offset)} | uint32_t{bytes.at(offset + 1)} << 8 | uint32_t{bytes.at(offset + 2)} << 16 |
+         uint32_t{bytes.at(offset + 3)} << 24;
+}
+
+TEST(ModifierDriver, TheLookAheadEndsOnPagesThatLeadBack) {
+  // A table whose paragraphs fill three formatting pages, and a bin table damaged to name the
+  // first page for every stretch of the text: stepping on from the first page comes back to it.
+  Doc doc;
+  for (int i = 0; i < 80; ++i) doc.text("p").paragraph(0, Sprm(sprmPFInTable, {1}));
+  doc.cell("last").rowEnd(RowDefinition({0, 1000}, {{}})).text("after").paragraph();
+  std::vector<CfbEntry> streams = doc.streams();
+  const std::vector<uint8_t>& header = streams.at(0).data;  // "WordDocument"
+  std::vector<uint8_t>& table = streams.at(1).data;
+  constexpr size_t kRgFcLcb = 154;  // the Word 97 header's (fc, lcb) pairs
+  constexpr size_t kPlcfBtePapx = 13;
+  const uint32_t fcBins = U32At(header, kRgFcLcb + 8 * kPlcfBtePapx);
+  const uint32_t cBins = (U32At(header, kRgFcLcb + 8 * kPlcfBtePapx + 4) - 4) / 8;
+  ASSERT_GE(cBins, 3u);
+  const size_t pns = fcBins + 4 * (cBins + 1);
+  for (uint32_t k = 1; k < cBins; ++k) std::copy_n(table.begin() + pns, 4, table.begin() + pns + 4 * k);
+  const ReadOutcome outcome = ReadDocument(WriteCompoundFile(streams));
+  ASSERT_FALSE(outcome.reads.empty());
+  EXPECT_EQ(outcome.reads.back(), VwReadEnd);
+}
+
+}  // namespace

@@ -1,0 +1,445 @@
+// The read call as the host sees it through the routine table: where a call may stop, what a
+// saved state gives back when it is restored, the end of the document, a reading that cannot go
+// on, the one-time work before the text, and tables too long for 16-bit indexes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "structure/story.h"
+#include "text_fixture.h"
+
+namespace {
+
+// A field type that no interpreter takes: its result is delivered as it stands.
+constexpr uint8_t kPlainField = 12;
+
+// The host of these tests asks to stop at every break at which a read call may stop.
+uint32_t StopEverywhere(uint32_t code) { return code == BreakParagraph || code == BreakRowEnd ? BreakAnswerStop : 0; }
+
+// What a stretch of calls delivered: the characters, "/" for a paragraph end, "|" for a row end,
+// "+" for a cell end, "$" for the end of the document, and a sub-document or text box in braces.
+std::string Shown(const std::vector<Event>& events) {
+  std::string shown;
+  for (const Event& e : events) {
+    if (e.call == "SOPutChar") {
+      for (const char16_t unit : e.text) shown += static_cast<char>(unit);
+    } else if (e.call == "SOPutBreak") {
+      const uint32_t code = e.args[0];
+      shown += code == BreakParagraph ? "/" : code == BreakRowEnd ? "|" : code == BreakCellEnd ? "+" : "";
+      if (code == BreakEndOfDocument) shown += "$";
+    } else if ((e.call == "SOBeginTag" || e.call == "SOEndTag") &&
+               (e.args[0] == TagSubdoc || e.args[0] == TagTextBox)) {
+      shown += e.call == "SOBeginTag" ? "{" : "}";
+    }
+  }
+  return shown;
+}
+
+struct Call {
+  std::string shown;
+  int32_t result;
+  bool operator==(const Call&) const = default;
+};
+
+void PrintTo(const Call& call, std::ostream* out) { *out << '"' << call.shown << "\" -> " << call.result; }
+
+// Reads the document one call at a time; what each call delivered.
+constexpr int kMaxCalls = 1000;
+
+std::vector<Call> CallByCall(const Doc& doc, std::function<uint32_t(uint32_t)> answer = StopEverywhere) {
+  HostedFilter host;
+  host.recorder.answerBreak = std::move(answer);
+  EXPECT_EQ(host.Open(doc.build()), VwOpenOk);
+  host.Section();
+  std::vector<Call> calls;
+  for (int i = 0; i < kMaxCalls; ++i) {
+    host.recorder.events.clear();
+    const int32_t result = host.ReadOnce();
+    calls.push_back({Shown(host.recorder.events), result});
+    if (result == VwReadEnd) break;
+  }
+  return calls;
+}
+
+// The streams of a document, to find where its tables lie.
+struct Streams {
+  std::vector<uint8_t> word;
+  std::vector<uint8_t> table;
+};
+
+Streams StreamsOf(const Doc& doc) {
+  Streams streams;
+  for (const CfbEntry& entry : doc.streams()) {
+    if (entry.path == "WordDocument") streams.word = entry.data;
+    if (entry.path == "1Table") streams.table = entry.data;
+  }
+  return streams;
+}
+
+uint32_t U32At(const std::vector<uint8_t>& bytes, size_t at) {
+  return bytes.at(at) | bytes.at(at + 1) << 8 | bytes.at(at + 2) << 16 | static_cast<uint32_t>(bytes.at(at + 3)) << 24;
+}
+
+std::vector<uint8_t> U32Bytes(uint32_t value) {
+  return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
+          static_cast<uint8_t>(value >> 24)};
+}
+
+// Positions in a Word 97 header: fcMin, where the text begins, and the (fc, lcb) pairs from
+// byte 154 on.
+constexpr size_t kFcMin = 24;
+constexpr size_t kRgFcLcb = 154;
+uint32_t PairFc(const std::vector<uint8_t>& word, FibPair pair) {
+  return U32At(word, kRgFcLcb + 8 * static_cast<size_t>(pair));
+}
+
+// Where the first formatting page of a bin table lies in "WordDocument".
+size_t FirstPage(const Streams& streams, FibPair bins) {
+  return U32At(streams.table, PairFc(streams.word, bins) + 8) * kFkpBytes;
+}
+
+// The document with the first paragraph of its formatting pages ending cp characters into the
+// text, wherever its mark stands.
+Doc WithFirstParagraphEndingAt(Doc doc, uint32_t cp) {
+  const Streams streams = StreamsOf(doc);
+  const size_t page = FirstPage(streams, FibPair::PlcfBtePapx);
+  return doc.patch("WordDocument", static_cast<uint32_t>(page + 4), U32Bytes(U32At(streams.word, kFcMin) + cp));
+}
+
+TEST(ReadCall, StopsOnlyBetweenParagraphsOfTheMainTextOutsideTablesAndFields) {
+  const struct {
+    const char* what;
+    Doc doc;
+    std::vector<Call> expected;
+  } cases[] = {
+      {"after each paragraph, the last one ending the document",
+       Doc().text("one").paragraph().text("two").paragraph().text("three").paragraph(),
+       {{"one/", VwReadMore}, {"two/", VwReadMore}, {"three/$", VwReadEnd}}},
+      {"never just before a table nor at a row end inside it, but after its last row",
+       Doc().text("before").paragraph().cell("a").rowEnd({}).cell("b").rowEnd({}).text("after").paragraph(),
+       {{"before/a+|b+|", VwReadMore}, {"after/$", VwReadEnd}}},
+      {"not inside a field's result",
+       Doc()
+           .text("see ")
+           .fieldBegin(kPlainField)
+           .text("x")
+           .fieldSeparator()
+           .text("r1")
+           .paragraph()
+           .text("r2")
+           .fieldEnd()
+           .paragraph()
+           .text("next")
+           .paragraph(),
+       {{"see r1/r2/", VwReadMore}, {"next/$", VwReadEnd}}},
+      {"not inside a footnote: the note's number is its mark in the note and at the reference",
+       Doc().text("a").footnote("x\ry").text("b").paragraph().text("c").paragraph(),
+       {{"a{1x/y/}1b/", VwReadMore}, {"c/$", VwReadEnd}}},
+      {"not at a mark that is not the last character before its limit: the formatting pages end the first "
+       "paragraph after the b",
+       WithFirstParagraphEndingAt(Doc().text("a").paragraph().text("b").paragraph().text("c").paragraph(), 3),
+       {{"a/b/", VwReadMore}, {"c/$", VwReadEnd}}},
+      {"not inside a header, which comes before the main text's first character",
+       Doc().header(HeaderKind::OddHeader, "h1\rh2").text("body").paragraph().text("more").paragraph(),
+       {{"{h1/h2}body/", VwReadMore}, {"more/$", VwReadEnd}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CallByCall(c.doc), c.expected);
+  }
+}
+
+// A document of every story, two pieces and the marks a stop must keep: a restored state must give
+// back the same remainder, whichever stop it was saved at.
+Doc EveryStory() {
+  return Doc()
+      .header(HeaderKind::OddHeader, "Head")
+      .header(HeaderKind::OddFooter, "Foot")
+      .textBox("Boxed")
+      .bookmarkStart("across")
+      .text("Intro ")
+      .bookmark("mark", "marked")
+      .text(" text")
+      .footnote("Note one.")
+      .paragraph()
+      .text("A ")
+      .fieldBegin(kPlainField)
+      .text("code")
+      .fieldSeparator()
+      .text("result")
+      .fieldEnd()
+      .paragraph()
+      .cell("a")
+      .cell("b")
+      .rowEnd({})
+      .cell("c")
+      .cell("d")
+      .rowEnd({})
+      .piece({.encoding = Encoding::Unicode})
+      .text(u"Wide \u00e9")
+      .annotation("Remark.", "AB")
+      .paragraph()
+      .text("Last")
+      .bookmarkEnd("across")
+      .endnote("End note.")
+      .paragraph();
+}
+
+TEST(ReadCall, RestoringAnEarlierStateDeliversTheSameRemainderAgain) {
+  HostedFilter host;
+  host.recorder.answerBreak = StopEverywhere;
+  ASSERT_EQ(host.Open(EveryStory().build()), VwOpenOk);
+  host.Section();
+
+  struct Stop {
+    std::vector<uint32_t> state;
+    uint32_t nextId;  // the host's ids continue from here
+    size_t firstEvent;
+  };
+  std::vector<Stop> stops;
+  for (int i = 0; i < kMaxCalls; ++i) {
+    if (host.ReadOnce() == VwReadEnd) break;
+    stops.push_back({host.SaveState(), host.recorder.nextId, host.recorder.events.size()});
+  }
+  ASSERT_GE(stops.size(), 3u) << "the document stops at several paragraph ends";
+  const std::vector<Event> first = host.recorder.events;
+
+  // From the last stop back to the first: each restore goes back before the reading just done.
+  for (auto stop = stops.rbegin(); stop != stops.rend(); ++stop) {
+    SCOPED_TRACE(stop->firstEvent);
+    host.RestoreState(stop->state);
+    host.recorder.events.clear();
+    host.recorder.nextId = stop->nextId;
+    int32_t result = VwReadMore;
+    for (int i = 0; i < kMaxCalls && result != VwReadEnd; ++i) result = host.ReadOnce();
+    const std::vector<Event> remainder(first.begin() + static_cast<std::ptrdiff_t>(stop->firstEvent), first.end());
+    Recorder expected;
+    expected.events = remainder;
+    EXPECT_EQ(host.recorder.Render(), expected.Render());
+  }
+}
+
+// What a host keeps of a document beside its formatting: the characters, breaks, tags, notes,
+// headers and footers and the table structure, in order.
+std::string Structure(const Recorder& recorder) {
+  static const std::vector<std::string_view> kStructureCalls = {
+      "SOPutChar",         "SOPutSpecialChar",     "SOPutBreak",   "SOBeginTag", "SOEndTag",      "SOPutNoteReference",
+      "SOPutHdrFtrFormat", "SOPutHdrFtrReference", "SOBeginTable", "SOEndTable", "SOPutTableRow", "SOPutTableCell"};
+  Recorder kept = Only(TextCalls(recorder), kStructureCalls);
+  for (Event& event : kept.events) event.result = 0;  // the answers differ when the host stops
+  return kept.Render();
+}
+
+std::vector<uint8_t> Sample() {
+  std::ifstream in(W97_SAMPLE_PATH, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ReadCall, StopsAndRestoresChangeNothingButTheFormattingSentAgainAtEachResume) {
+  HostOptions continuous;
+  HostOptions stepwise;
+  stepwise.answerBreak = StopEverywhere;
+  HostOptions lookingAhead = stepwise;
+  lookingAhead.rereadAfterRestore = true;
+  for (const std::vector<uint8_t>& document : {EveryStory().build(), Sample()}) {
+    const ReadOutcome plain = ReadDocument(document, continuous);
+    const ReadOutcome stopped = ReadDocument(document, stepwise);
+    EXPECT_GT(stopped.reads.size(), 2u);
+    EXPECT_EQ(Structure(stopped.recorder), Structure(plain.recorder));
+    // A host that looked one call ahead and went back receives exactly what one that never did.
+    const ReadOutcome restored = ReadDocument(document, lookingAhead);
+    EXPECT_EQ(restored.reads, stopped.reads);
+    EXPECT_EQ(restored.recorder.Render(), stopped.recorder.Render());
+  }
+}
+
+TEST(ReadCall, ReferencesBookmarksAndFieldsAtTheFirstCharacterAreNoDamage) {
+  // Several limits of no characters in a row, each of which moves the reading on.
+  const Doc doc = Doc()
+                      .bookmarkStart("start")
+                      .footnote("Note.")
+                      .fieldBegin(kPlainField)
+                      .text("x")
+                      .fieldSeparator()
+                      .text("shown")
+                      .fieldEnd()
+                      .bookmarkEnd("start")
+                      .paragraph();
+  const Recorder text = TextCalls(ReadThrough(doc).recorder);
+  EXPECT_TRUE(text.Of("SOReportError").empty()) << text.Render();
+  EXPECT_EQ(Shown(text.events), "{1Note./}1shown/$");
+  // The bookmark opens before the reference enters its note.
+  std::vector<std::vector<uint32_t>> order;
+  for (const Event& e : text.events) {
+    if ((e.call == "SOBeginTag" && e.args[0] == TagBookmark) || e.call == "SOPutNoteReference") order.push_back(e.args);
+  }
+  EXPECT_EQ(order, (std::vector<std::vector<uint32_t>>{{TagBookmark, 0}, {NoteKindFootnote, StoryFootnotes | 1}}));
+}
+
+// A character page whose last run ends before the bins say the page does: the run cursor finds
+// that run again at every look-up, and its end is always the next character.
+Doc WithCharacterPageEndingAt(Doc doc, uint32_t cp) {
+  const Streams streams = StreamsOf(doc);
+  const size_t page = FirstPage(streams, FibPair::PlcfBteChpx);
+  const uint8_t crun = streams.word.at(page + kFkpBytes - 1);
+  return doc.patch("WordDocument", static_cast<uint32_t>(page + 4 * crun), U32Bytes(U32At(streams.word, kFcMin) + cp));
+}
+
+TEST(ReadCall, AReadingThatCannotGoOnEndsTheDocumentAsDamaged) {
+  const Doc plain = Doc().text("abc").paragraph().text("def").paragraph();
+  const uint32_t fcText = U32At(StreamsOf(plain).word, kFcMin);
+  const struct {
+    const char* what;
+    Doc doc;
+    std::string shown;
+  } cases[] = {
+      {"the text can be read no further than the stream holds it", Doc(plain).truncateWordDocument(fcText + 5),
+       "abc/d$"},
+      {"the formatting of the next character is never found", WithCharacterPageEndingAt(Doc(plain), 2), "ab$"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadOutcome read = ReadThrough(c.doc);
+    const Recorder text = TextCalls(read.recorder);
+    EXPECT_EQ(Shown(text.events), c.shown);
+    EXPECT_FALSE(text.Of("SOReportError").empty());
+    EXPECT_EQ(read.reads, std::vector<int32_t>{VwReadEnd});
+  }
+}
+
+TEST(ReadCall, TheOneTimeWorkComesBeforeTheTextAndOnlyOnce) {
+  HostedFilter host;
+  // The host ends the first call at the stylesheet's checkpoint and every later one at a paragraph.
+  host.recorder.answerBreak = [](uint32_t code) {
+    return code == BreakStylesDone || code == BreakParagraph ? BreakAnswerStop : 0;
+  };
+  ASSERT_EQ(host.Open(Doc().text("one").paragraph().text("two").paragraph().build()), VwOpenOk);
+  host.Section();
+  const auto definitions = [&] {
+    return Where(host.recorder, [](const Event& e) { return e.call == "SOBeginTag" && e.args[0] == TagDefinition; })
+        .events.size();
+  };
+
+  host.recorder.events.clear();
+  EXPECT_EQ(host.ReadOnce(), VwReadMore);
+  EXPECT_EQ(Shown(host.recorder.events), "") << "no text in the call that the stylesheet's checkpoint ended";
+  const Recorder placeholder = Where(host.recorder, [](const Event& e) {
+    return (e.call == "SOBeginTag" || e.call == "SOEndTag") && e.args[0] == TagDefinition && e.args[1] == 0x80000000;
+  });
+  EXPECT_EQ(placeholder.Render(),
+            "SOBeginTag(0xA008001C,0x80000000) [28,0x80000000,4,0,0,0xFFFFFFFF,0xFFFFFFFF]\n"
+            "SOEndTag(0xA008001C,0x80000000)\n")
+      << "a document without list tables gets one placeholder list";
+  EXPECT_GE(definitions(), 2u) << "the placeholder list and at least one style";
+  const std::vector<Event> first = host.recorder.events;
+  EXPECT_EQ(first.back().call, "SOPutBreak");
+  EXPECT_EQ(first.back().args[0], BreakStylesDone);
+
+  for (const char* expected : {"one/", "two/$"}) {
+    host.recorder.events.clear();
+    host.ReadOnce();
+    EXPECT_EQ(Shown(host.recorder.events), expected);
+    EXPECT_EQ(definitions(), 0u) << "nothing of the one-time work again";
+    for (const Event& e : host.recorder.Of("SOPutBreak")) EXPECT_NE(e.args[0], BreakCheckpoint);
+  }
+}
+
+// Notes beyond what a 16-bit index counts: each reference is entered once and in order, across
+// window refills and stops, and a state saved past the 65,536th note resumes where it was.
+TEST(ReadCall, SeventyTwoThousandNotesKeepTheirIdsAcrossStopsAndRestores) {
+  constexpr uint32_t kNotes = 72000;
+  constexpr uint32_t kNotesPerParagraph = 1000;
+  // Each paragraph begins with a character of its own: a stop before a reference would be dropped,
+  // since the reference enters its note at the very position of the stop.
+  Doc doc;
+  for (uint32_t i = 0; i < kNotes; ++i) {
+    if (i % kNotesPerParagraph == 0) doc.text("p");
+    doc.footnote("n");
+    if ((i + 1) % kNotesPerParagraph == 0) doc.paragraph();
+  }
+  HostedFilter host;
+  host.recorder.answerBreak = StopEverywhere;
+  ASSERT_EQ(host.Open(doc.build()), VwOpenOk);
+  host.Section();
+
+  // The note ids of one call's references, and the mark printed last.
+  struct Delivered {
+    std::vector<uint32_t> ids;
+    std::u16string lastMark;
+  };
+  const auto readCall = [&](int32_t* result) {
+    host.recorder.events.clear();
+    *result = host.ReadOnce();
+    Delivered delivered;
+    for (const Event& e : host.recorder.events) {
+      if (e.call == "SOPutNoteReference") delivered.ids.push_back(e.args[1]);
+      if (e.call == "SOPutChar") delivered.lastMark = e.text;
+    }
+    return delivered;
+  };
+
+  std::vector<uint32_t> ids;
+  std::vector<uint32_t> saved;
+  size_t idsAtSave = 0;
+  std::u16string lastMark;
+  int32_t result = VwReadMore;
+  for (uint32_t call = 0; call < kNotes && result != VwReadEnd; ++call) {
+    const Delivered delivered = readCall(&result);
+    ids.insert(ids.end(), delivered.ids.begin(), delivered.ids.end());
+    if (!delivered.lastMark.empty()) lastMark = delivered.lastMark;
+    if (ids.size() == 66000) {
+      saved = host.SaveState();
+      idsAtSave = ids.size();
+    }
+  }
+  ASSERT_EQ(ids.size(), kNotes);
+  for (uint32_t i = 0; i < kNotes; ++i) ASSERT_EQ(ids[i], StoryFootnotes | (i + 1)) << i;
+  EXPECT_EQ(lastMark, u"72000") << "the last mark prints every digit of its number";
+
+  ASSERT_FALSE(saved.empty());
+  host.RestoreState(saved);
+  std::vector<uint32_t> again;
+  result = VwReadMore;
+  for (uint32_t call = 0; call < kNotes && result != VwReadEnd; ++call) {
+    const Delivered delivered = readCall(&result);
+    again.insert(again.end(), delivered.ids.begin(), delivered.ids.end());
+  }
+  EXPECT_EQ(again, std::vector<uint32_t>(ids.begin() + static_cast<std::ptrdiff_t>(idsAtSave), ids.end()));
+}
+
+// The reference tables close with one CP more than they have references. Word puts it past the
+// main text; where it lies inside it, it is still no reference, also once the window has been
+// refilled.
+TEST(ReadCall, TheClosingCpOfAReferenceTableIsNoReference) {
+  constexpr uint32_t kNotes = 12;
+  const struct {
+    const char* what;
+    std::function<void(Doc&)> note;
+    FibPair table;
+    uint32_t noteKind;
+  } cases[] = {
+      {"footnotes", [](Doc& d) { d.footnote("n"); }, FibPair::PlcffndRef, NoteKindFootnote},
+      {"annotations", [](Doc& d) { d.annotation("n", "AB"); }, FibPair::PlcfandRef, NoteKindAnnotation},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Doc doc;
+    for (uint32_t i = 0; i < kNotes; ++i) c.note(doc.text("x"));
+    doc.text("tail").paragraph();
+    const Streams streams = StreamsOf(doc);
+    const uint32_t closingCp = PairFc(streams.word, c.table) + 4 * kNotes;
+    // The closing CP on the "a" of "tail": two characters per note come before it.
+    doc.patch("1Table", closingCp, U32Bytes(2 * kNotes + 1));
+    const Recorder text = TextCalls(ReadThrough(doc).recorder);
+    const std::vector<Event> references = text.Of("SOPutNoteReference");
+    ASSERT_EQ(references.size(), kNotes);
+    for (const Event& reference : references) EXPECT_EQ(reference.args[0], c.noteKind);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// The text view: UTF-8 plain text for a person or an indexer. Each paragraph is a line, a table
+// row is one line with a tab between its cells, and special characters are their Unicode
+// equivalents. A note or annotation follows, line by line, the paragraph that refers to it;
+// headers, footers and text boxes stand on lines of their own. Definitions, counters, date
+// pictures, formats and properties print nothing. Control characters from a document are shown
+// as visible symbols, never written raw.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "charsets.h"
+#include "view.h"
+
+class TextView final : public View {
+ public:
+  explicit TextView(FILE* out);
+  void Take(const HostCall& call) override;
+  void Finish() override;
+
+ private:
+  enum class StoryKind {
+    kBody,   // the document's main text
+    kNote,   // footnote, endnote or annotation: follows the paragraph that refers to it
+    kAside,  // header, footer or text box: stands where it comes, between lines
+  };
+  // What separates the text already on a line from the text that may follow it.
+  enum class Gap { kNone, kSpace, kNewline };
+
+  // The text of one story being read, and where its current line stands.
+  struct Story {
+    StoryKind kind;
+    std::string text;  // written and not yet passed on (for the body: not yet output)
+    std::string due;   // notes and asides that go after the current paragraph
+    bool lineOpen = false;
+    bool cellHasText = false;
+    Gap gap = Gap::kNone;
+    uint32_t tableDepth = 0;
+    uint32_t cellsEnded = 0;  // in the current table row
+    uint32_t tabsWritten = 0;
+  };
+
+  enum class GroupRole { kPlain, kStory, kHidden, kMark };
+  // An open SOBeginTag group.
+  struct Group {
+    uint32_t tag;
+    GroupRole role;
+    size_t story;              // the story it began in (for kStory: the story it opened)
+    bool bracketOpen = false;  // kMark: its opening bracket has been written
+  };
+
+  void PutCharacter(uint32_t unit);
+  void PutSpecial(uint32_t code);
+  void PutBreak(uint32_t code);
+  void BeginGroup(uint32_t tag, uint32_t id);
+  void EndGroup(uint32_t tag);
+
+  void WriteText(const std::u32string& codePoints);
+  void WriteText(char32_t codePoint);
+  void BeforeText(Story& story);
+  void SeparateWords(Story& story);
+  void BreakLine(Story& story);
+  void EndParagraph(Story& story);
+  void EndRow(Story& story);
+  void CloseStoriesFrom(size_t first);
+  void PassOn(Story& child, Story& parent);
+  void DropGroup(const Group& group);
+  void FlushDecoder();
+  void Drain();
+
+  Story& Current() { return stories_.back(); }
+
+  FILE* out_;
+  CharsetInForce charsets_;
+  Decoder decoder_;
+  std::u32string decoded_;
+  std::vector<Story> stories_;  // the body first, then the stories entered from it
+  std::vector<Group> groups_;
+  uint32_t hiddenGroups_ = 0;
+  uint32_t unopenedMarks_ = 0;
+};
