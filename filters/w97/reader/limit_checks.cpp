@@ -41,7 +41,7 @@ constexpr uint8_t kAllHeaderKinds = 0x3F;
 
 W97Story& Current(W97Proc* proc) { return *proc->doc.pCurStory; }
 
-// ---- Step 0: the text position ----
+// ---- The text position ----
 
 // The next piece continues inside the buffer (the fetch joins pieces that follow each other in
 // the file).
@@ -177,7 +177,7 @@ uint32_t EndStory(const uint8_t** pText, W97Proc* proc) {
   return 0;
 }
 
-// ---- Steps 1 to 9 ----
+// ---- Everything else at the limit ----
 
 // Bookmarks at a paragraph end open and close after the next paragraph's formatting.
 void HandleBookmarks(W97Proc* proc) {
