@@ -146,6 +146,30 @@ TEST(DumpTool, PrintsEveryEventOfTheSampleAsJsonUpToOneEndOfDocument) {
   EXPECT_EQ(lines.back(), kEndOfDocument);
 }
 
+// The sample holds every kind of story: a text box, a header with a page number, a footnote and an
+// endnote after the paragraph that refers to them, a comment, a table, a list, a link and a picture.
+TEST(DumpTool, PrintsTheSampleAsAPersonReadsIt) {
+  const DumpRun run = RunDump({W97_SAMPLE_PATH});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Closed on Sundays\n"
+            "Port office\n"
+            "Page \n"
+            "Harbour report\n"
+            "Traffic was heavy in spring[1] and light in autumn[1]; see the tide tables.\n"
+            "[1]March to May.\n"
+            "[1]September to November.\n"
+            "The pier needs paint.\n"
+            "Ask for two quotes.\n"
+            "Berth\tShips\tTonnes\n"
+            "North\t41\t12,300\n"
+            "South\t27\t8,150\n"
+            "Dredge the channel\n"
+            "Replace the buoys\n"
+            "Signs read: Hafen, Caf\u00e9, \u041f\u043e\u0440\u0442, \u6e2f. \n"
+            "Back to Harbour report.\n");
+}
+
 TEST(DumpTool, AStepwiseRunPrintsTheTextOfAPlainOne) {
   const DumpRun plain = RunDump({W97_SAMPLE_PATH});
   const DumpRun stepwise = RunDump({"--stepwise", W97_SAMPLE_PATH});
