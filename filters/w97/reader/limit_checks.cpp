@@ -29,9 +29,6 @@ namespace {
 // Moving onto the window's last slot reloads the window, so that the pieces after it come in.
 constexpr uint32_t kPieceWindowReloadAt = kPieceWindow - 1;
 
-// The footnotes' placement, sent again when a section changes whether its notes are endnotes;
-// the target code is the one the section start sends the footnote placement with.
-constexpr uint32_t kFootnoteFormatTarget = 1;
 constexpr uint8_t kSectionNotesAtPageBottom = 0;
 constexpr uint8_t kSectionNotesAtSectionEnd = 1;
 
@@ -270,7 +267,7 @@ void SendFootnotePlacementOnce(W97Proc* proc) {
   if (sep.fEndnote == kSectionNotesAtPageBottom) format.position = NoteAtPageBottom;
   if (sep.fEndnote == kSectionNotesAtSectionEnd) format.position = NoteAtSectionEnd;
   format.separatorWidth = NoteSeparatorWidth;
-  SOSetNoteFormat(kFootnoteFormatTarget, &format, proc);
+  SOSetNoteFormat(NoteFormatFootnotes, &format, proc);  // sent again when a section changes where its notes go
   sep.fEndnoteSet = 0;
 }
 

@@ -10,6 +10,7 @@
 // the same remainder again.
 #include "reader/read_loop.h"
 
+#include "frame/host/records.h"
 #include "frame/host/routines.h"
 #include "frame/host_calls.h"
 #include "frame/proc.h"
@@ -29,9 +30,6 @@
 #include "structure/story.h"
 
 namespace {
-
-// The ids that frames count up from over the whole document, as the paragraph frames do.
-constexpr uint32_t kFrameIds = 0xA0000000;
 
 bool InMain(const W97Proc* proc) { return proc->doc.pCurStory == proc->doc.pStoryMain; }
 bool InHeader(const W97Proc* proc) { return proc->doc.pCurStory == proc->doc.pStoryHdr; }
@@ -103,7 +101,7 @@ void OpenDeferredFrame(W97Proc* proc) {
     doc.fTableRowSent = 0;
     story.fCloseTableAtEnd = 0;
   }
-  const uint32_t frameId = kFrameIds | resume.cFrames;
+  const uint32_t frameId = FrameIdBase | resume.cFrames;
   SODefineFrame(story.papChangeMask2Deferred, frameId, &story.deferredFrame, proc);
   resume.cFrames += 1;
   SOBeginTag(TagFrame, frameId, nullptr, proc);

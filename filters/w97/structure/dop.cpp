@@ -48,12 +48,6 @@ constexpr int16_t kDefaultTwips = 720;
 // separators, continuation separators and continuation notices.
 constexpr uint16_t kNoteSeparatorTexts = 6;
 
-// Which notes a SOSetNoteFormat call places; the codes are the host's.
-enum NoteFormatTarget : uint32_t {
-  NoteFormatFootnotes = 1,
-  NoteFormatEndnotes = 2,
-};
-
 // Footnote placement by fpc: at the end of the document, at the bottom of the page, beneath the
 // text, and the bottom of the page again for the value the format leaves unused.
 constexpr std::array<uint32_t, 4> kFootnotePositions = {
@@ -110,7 +104,7 @@ void KeepNoteSettings(const RecordBytes& dop, DocState& doc) {
   doc.nfcEdnRef = dop.u16(DopNfcEdnRef);
 }
 
-void SendNotePlacement(NoteFormatTarget target, uint32_t position, W97Proc* proc) {
+void SendNotePlacement(SONoteFormatTarget target, uint32_t position, W97Proc* proc) {
   SONoteFormatDesc format{};
   format.position = position;
   format.separatorWidth = NoteSeparatorWidth;

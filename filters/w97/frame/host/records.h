@@ -23,6 +23,12 @@ struct SOFilterInfo {
 typedef struct SOFilterInfo SOFilterInfo;
 enum { FilterInfoVersion = 120 };
 
+/* Which notes a SOSetNoteFormat call places. */
+enum SONoteFormatTarget {
+  NoteFormatFootnotes = 1,
+  NoteFormatEndnotes = 2,
+};
+
 /* Where footnotes or endnotes are placed (SOSetNoteFormat). */
 enum SONotePosition {
   NoteAtPageBottom = 1,
