@@ -54,7 +54,7 @@ TEST(DatePictures, EachPartOfThePictureBecomesItsToken) {
       {" DATE \\@ \"ddd d/M/yy\" ", "288 ' ' 290 / 292 / 296"},
       {" TIME \\@ \"HH:mm:ss\" ", "306 : 299 : 301"},
       {" TIME \\@ \"h:mm AM/PM\" ", "298 : 299 ' ' 303"},
-      {" TIME \\@ \"h:mm am/pm\" ", "298 : 299 ' ' 303"},
+      {" TIME \\@ \"am/pm h:mm\" ", "303 ' ' 298 : 299"},
       {" DATE \\@ \"MMM-yyy\" ", "294 - 295"},
       // Each h is an hour token of its own.
       {" TIME \\@ \"hh:mm\" ", "298 298 : 299"},

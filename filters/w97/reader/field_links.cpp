@@ -258,11 +258,14 @@ void Append(LinkText* text, uint16_t unit) {
   text->units[text->cch++] = unit;
 }
 
-// The address ends at its first zero unit: a URL moniker's length often covers 24 further bytes
-// after the URL's terminator, and Word reads no further than the terminator.
+// An address ends at its first zero unit: a URL moniker's length often covers 24 bytes after the
+// URL's terminator (a serial GUID, a version and flags), which are no part of the address.
 void CutAtFirstZero(LinkText* text) {
   for (uint32_t i = 0; i < text->cch; ++i) {
-    if (text->units[i] == 0) text->cch = i;
+    if (text->units[i] == 0) {
+      text->cch = i;
+      return;
+    }
   }
 }
 
@@ -444,8 +447,8 @@ bool ReadHyperlinkObject(std::span<const uint8_t> record, LinkTarget* target, W9
   return !target->address.fOverflow && !target->location.fOverflow;
 }
 
-// Opens the hyperlink run with the target's description. Inside an open hyperlink only an
-// address is described, and no further run opens.
+// Describes the target and opens the hyperlink run. Inside an open hyperlink a target is
+// described only when it has an address, and no further run opens.
 void OpenHyperlinkRun(const LinkTarget& target, W97Proc* proc) {
   const bool fOpen = CurrentStory(proc)->fHyperlinkOpen != 0;
   if (target.address.cch == 0 && (target.location.cch == 0 || fOpen)) return;
