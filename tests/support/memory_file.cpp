@@ -152,6 +152,11 @@ void AddMemoryChild(FileObject* parent, const std::string& name, std::vector<uin
 
 MemoryFileFaults& FaultsOf(FileObject* file) { return Of(file)->family->faults; }
 
+MemoryFileCalls CallsOf(FileObject* file) {
+  const MemoryFamily& family = *Of(file)->family;
+  return {family.reads, family.seeks, family.tells, family.opens};
+}
+
 int OpenCount(FileObject* file) { return static_cast<int>(Of(file)->family->opened.size()); }
 
 void FreeMemoryFile(FileObject* file) {

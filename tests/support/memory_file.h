@@ -22,6 +22,12 @@ FileObject* NewMemoryFile(std::vector<uint8_t> bytes);
 // '/' adds below a storage: "ObjectPool/_1234/\001Ole".
 void AddMemoryChild(FileObject* parent, const std::string& name, std::vector<uint8_t> bytes);
 MemoryFileFaults& FaultsOf(FileObject* file);
+// The calls of each kind made so far across the family, armed or not: a fault armed at n has
+// struck when more than n calls of its kind were made.
+struct MemoryFileCalls {
+  int reads, seeks, tells, opens;
+};
+MemoryFileCalls CallsOf(FileObject* file);
 // Objects opened through the file and not closed yet.
 int OpenCount(FileObject* file);
 // Frees the file and its children, and any object still open below it (check OpenCount first).

@@ -6,7 +6,7 @@
 #include "frame/char_stream.h"
 
 PropertyCursor::PropertyCursor(const PropertySetStream& stream, uint64_t position)
-    : chars_(stream.chars), cb_(stream.cb), position_(0) {
+    : chars_(stream.chars), cb_(stream.cb), pfInputFailed_(stream.pfInputFailed), position_(0) {
   if (position >= cb_) {
     Overrun();
     return;
@@ -22,6 +22,11 @@ void PropertyCursor::skip(uint64_t count) {
   position_ += static_cast<uint32_t>(count);
 }
 
+void PropertyCursor::InputFailed() {
+  *pfInputFailed_ = true;
+  Overrun();
+}
+
 void PropertyCursor::Overrun() {
   position_ = cb_;
   overran_ = true;
@@ -35,7 +40,7 @@ uint32_t PropertyCursor::Take(uint32_t width) {
   // Another cursor may have moved the reader; within its buffered window the seek costs no input.
   // The stream's size came from the host's own position, so every position here fits a seek.
   if (VwCharTell(chars_) != position_ && VwCharSeek(chars_, static_cast<int32_t>(position_), CharSeekSet) != 0) {
-    Overrun();
+    InputFailed();
     return 0;
   }
   uint32_t value = 0;
@@ -43,7 +48,7 @@ uint32_t PropertyCursor::Take(uint32_t width) {
     const int byte = ReadByte(chars_);
     // The host delivered less than it said the stream holds: its data ends here.
     if (byte == kEndOfData) {
-      Overrun();
+      InputFailed();
       return 0;
     }
     value |= static_cast<uint32_t>(byte) << (8 * i);

@@ -8,10 +8,13 @@
 
 struct W97CharStream;
 
-// A property-set stream: its buffered reader and the number of bytes it holds.
+// A property-set stream: its buffered reader, the number of bytes it holds, and where a cursor
+// notes that the host failed to deliver bytes inside that size (the reading then cannot be whole,
+// which the host must be told, unlike data that merely ends early).
 struct PropertySetStream {
   W97CharStream* chars;
   uint32_t cb;
+  bool* pfInputFailed;
 };
 
 // Cursors over one stream may be used in turn: each puts the reader back at its own position.
@@ -34,9 +37,11 @@ class PropertyCursor {
  private:
   uint32_t Take(uint32_t width);
   void Overrun();
+  void InputFailed();
 
   W97CharStream* chars_;
   uint32_t cb_;
+  bool* pfInputFailed_;
   uint32_t position_;
   bool overran_ = false;
 };

@@ -345,11 +345,13 @@ SectionWalk SUMHandleUserDefinedSection(const PropertySetStream& set, uint32_t i
   UseSectionCodePage(set, section, proc);
   const uint32_t cEntries = std::min(section.cProps, kMaxUserDefinedProperties);
   if (cEntries == 0) return SectionWalk::Continue;
-  // Without memory for the arrays the section is skipped.
+  // Without memory for the arrays the section is skipped, and the host told of it.
   auto* entries = static_cast<W97PropEntry*>(calloc(cEntries, sizeof(W97PropEntry)));
   auto* order = static_cast<uint32_t*>(malloc(cEntries * sizeof(uint32_t)));
   if (entries != nullptr && order != nullptr) {
     SendUserDefinedProperties(set, section, {entries, cEntries}, {order, cEntries}, proc);
+  } else {
+    SOReportError(ErrorOutOfMemory, proc);
   }
   free(order);
   free(entries);
@@ -395,15 +397,21 @@ void SUMHandleDocumentSummaryInformation(const PropertySetStream& set, W97Proc* 
 
 using StreamHandler = void (*)(const PropertySetStream& set, W97Proc* proc);
 
-// Most documents lack one set or the other, so a stream that does not open is no fault.
+// Most documents lack one set or the other, so a stream that does not open is no fault. A stream
+// that opened but could not be read whole lost properties, which the host is told of.
 void HandlePropertySetStream(const char* name, StreamHandler handler, W97Proc* proc) {
   FileObject* file = OpenChild(proc->doc.hDocFile, OpenStream, name);
   if (file == nullptr) return;
   if (W97CharStream* chars = VwBlockToChar(file)) {
     // The stream's size bounds every read of it; a stream that cannot tell its size is not read.
-    const bool fMeasured = VwCharSeek(chars, 0, CharSeekEnd) == 0;
-    if (fMeasured) handler(PropertySetStream{.chars = chars, .cb = VwCharTell(chars)}, proc);
+    bool fInputFailed = VwCharSeek(chars, 0, CharSeekEnd) != 0;
+    if (!fInputFailed) {
+      handler(PropertySetStream{.chars = chars, .cb = VwCharTell(chars), .pfInputFailed = &fInputFailed}, proc);
+    }
+    if (fInputFailed) SOReportError(ErrorDamagedData, proc);
     VwCharToBlock(chars);
+  } else {
+    SOReportError(ErrorOutOfMemory, proc);
   }
   VwBlockClose(file);
 }

@@ -15,21 +15,29 @@ constexpr uint32_t kMaxFilePosition = INT32_MAX;
 // The direct block read answers with a signed 32-bit count.
 constexpr uint32_t kMaxBlockRead = INT32_MAX;
 
-// What the host read from its current position; a failed read counts as no data at all.
-uint32_t HostRead(FileObject* file, void* buffer, uint32_t count) {
+// What the host read from its current position; a failed read counts as no data at all, and is
+// noted on the stream.
+uint32_t HostRead(W97CharStream* stream, void* buffer, uint32_t count) {
   uint32_t countRead = 0;
-  return VwBlockRead(file, buffer, count, &countRead) == 0 ? countRead : 0;
+  if (VwBlockRead(stream->hFile, buffer, count, &countRead) == 0) return countRead;
+  stream->fInputFailed = 1;
+  return 0;
 }
 
-bool HostSeekTo(FileObject* file, uint32_t position) {
-  return position <= kMaxFilePosition && VwBlockSeek(file, static_cast<int32_t>(position), FileSeekSet) == 0;
+// A position beyond what a host seek can name is the document's fault and no host call; a seek
+// that the host refuses is noted on the stream.
+bool HostSeekTo(W97CharStream* stream, uint32_t position) {
+  if (position > kMaxFilePosition) return false;
+  if (VwBlockSeek(stream->hFile, static_cast<int32_t>(position), FileSeekSet) == 0) return true;
+  stream->fInputFailed = 1;
+  return false;
 }
 
 // Other routines read the same file object directly, so its position may have moved since the
 // last refill.
-bool HostPositionedAt(FileObject* file, uint32_t position) {
-  return (position <= kMaxFilePosition && VwBlockTell(file) == static_cast<int32_t>(position)) ||
-         HostSeekTo(file, position);
+bool HostPositionedAt(W97CharStream* stream, uint32_t position) {
+  return (position <= kMaxFilePosition && VwBlockTell(stream->hFile) == static_cast<int32_t>(position)) ||
+         HostSeekTo(stream, position);
 }
 
 void EmptyAt(W97CharStream* stream, uint32_t position) {
@@ -53,7 +61,14 @@ W97CharStream* VwBlockToChar(FileObject* file) {
   if (stream == nullptr) return nullptr;
   EmptyAt(stream, 0);
   stream->hFile = file;
+  stream->fInputFailed = 0;
   return stream;
+}
+
+bool TakeInputFailure(W97CharStream* stream) {
+  if (stream == nullptr || stream->fInputFailed == 0) return false;
+  stream->fInputFailed = 0;
+  return true;
 }
 
 FileObject* VwCharToBlock(W97CharStream* stream) {
@@ -69,8 +84,8 @@ int vxfilbuf(W97CharStream* stream) {
   // no buffer memory, however many there are.
   const uint32_t fcNext = stream->fcBuf + stream->cbRead;
   EmptyAt(stream, fcNext);
-  if (!HostPositionedAt(stream->hFile, fcNext)) return kEndOfData;
-  stream->cbRead = HostRead(stream->hFile, stream->buf, kCharStreamBuffer);
+  if (!HostPositionedAt(stream, fcNext)) return kEndOfData;
+  stream->cbRead = HostRead(stream, stream->buf, kCharStreamBuffer);
   if (stream->cbRead == 0) return kEndOfData;
   stream->cLeft = static_cast<int32_t>(stream->cbRead) - 1;
   stream->pNext = stream->buf + 1;
@@ -82,9 +97,11 @@ int VwCharSeek(W97CharStream* stream, int32_t offset, int16_t mode) {
   if (mode == CharSeekCur) {
     target = VwCharTell(stream) + static_cast<uint32_t>(offset);
   } else if (mode == CharSeekEnd) {
-    if (VwBlockSeek(stream->hFile, offset, FileSeekEnd) != 0) return -1;
-    const int32_t end = VwBlockTell(stream->hFile);
-    if (end < 0) return -1;
+    const int32_t end = VwBlockSeek(stream->hFile, offset, FileSeekEnd) == 0 ? VwBlockTell(stream->hFile) : -1;
+    if (end < 0) {
+      stream->fInputFailed = 1;
+      return -1;
+    }
     target = static_cast<uint32_t>(end);
   }
   // Within the buffered window a seek costs no input.
@@ -97,7 +114,7 @@ int VwCharSeek(W97CharStream* stream, int32_t offset, int16_t mode) {
   // Emptied at the target even when the host cannot seek there, so that the next read refills
   // from the target.
   EmptyAt(stream, target);
-  return HostSeekTo(stream->hFile, target) ? 0 : -1;
+  return HostSeekTo(stream, target) ? 0 : -1;
 }
 
 uint32_t VwCharTell(const W97CharStream* stream) {
@@ -118,9 +135,9 @@ uint32_t fGetLong(W97CharStream* stream, W97Proc* proc) {
 
 int32_t W6ReadBlock(W97CharStream* stream, uint32_t offset, void* buffer, uint32_t count) {
   // The buffered window stays valid: the next refill puts the file object back where it belongs.
-  if (!HostSeekTo(stream->hFile, offset)) return 0;
+  if (!HostSeekTo(stream, offset)) return 0;
   const uint32_t bounded = count < kMaxBlockRead ? count : kMaxBlockRead;
-  return static_cast<int32_t>(HostRead(stream->hFile, buffer, bounded));
+  return static_cast<int32_t>(HostRead(stream, buffer, bounded));
 }
 
 W97WordString WordStringFromDoubleByteFileString(W97CharStream* stream, uint32_t byteCount, W97Proc* proc) {

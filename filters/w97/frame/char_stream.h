@@ -21,6 +21,10 @@ struct W97CharStream {
   const uint8_t* pNext;  // the next byte to read
   FileObject* hFile;     // the wrapped object; whoever opened it closes it
   uint8_t buf[kCharStreamBuffer];
+  // The host refused a read, seek or tell of the stream: what the parsers read after it is the end
+  // of data, not the stream's bytes, so the reading is not whole. Last, so that the fields before
+  // it keep their places for the support filter.
+  uint8_t fInputFailed;
 };
 
 // The end of data, or a failed input, for every one-byte read.
@@ -30,6 +34,8 @@ enum CharSeekMode : int16_t { CharSeekSet = 0, CharSeekCur = 1, CharSeekEnd = 2 
 
 // A new stream at position 0 of the file, or null when memory is short.
 W97CharStream* VwBlockToChar(FileObject* file);
+// Whether the host refused a call on the stream since the last time this was asked.
+bool TakeInputFailure(W97CharStream* stream);
 // Frees the stream and hands back its file object, still open.
 FileObject* VwCharToBlock(W97CharStream* stream);
 // Refills the buffer from fcBuf + cbRead and returns its first byte, or kEndOfData.

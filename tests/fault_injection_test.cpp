@@ -1,0 +1,220 @@
+// Failures injected one at a time while the module reads a document that has every feature: each
+// host read, seek, tell and open in turn, and each allocation of the module in turn. Whatever
+// fails, the read ends, every object the filter opened is closed, every block it allocated is
+// freed, and text that was lost is never passed off as a complete read: the open fails, the
+// text is the whole text, or the host is told with SOReportError.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "frame/host/callbacks.h"
+#include "frame/host/file_object.h"
+#include "frame/host/records.h"
+#include "frame/host/routines.h"
+#include "host/filter_module.h"
+#include "host/host_file.h"
+#include "support/allocation_faults.h"
+#include "support/memory_file.h"
+#include "support/recording_host.h"
+
+namespace {
+
+// The streams of the sample, copied into the in-memory storage. Its one storage ("ObjectPool")
+// is empty and left out.
+constexpr const char* kSampleStreams[] = {
+    "WordDocument",
+    "1Table",
+    "Data",
+    "\001CompObj",
+    "\001Ole",
+    "\005SummaryInformation",
+    "\005DocumentSummaryInformation",
+};
+
+// A read of the sample takes a handful of calls; far more means the filter no longer ends.
+constexpr uint32_t kMaxReadCalls = 10000;
+// No feature of the sample needs this many host calls or allocations of one kind; reaching it
+// means the counting went wrong, not that the filter has that many to fail.
+constexpr int kMaxFaultIndex = 10000;
+
+constexpr size_t kCopyChunk = 4096;
+
+std::vector<uint8_t> FileBytes(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The whole of one stream of a host file, read through the host's own open and read.
+std::vector<uint8_t> StreamBytes(FileObject* storage, const char* name) {
+  FileNameSpec spec{};
+  spec.parent = storage;
+  strncpy(spec.name, name, FileNameCapacity - 1);
+  FileObject* stream = nullptr;
+  std::vector<uint8_t> bytes;
+  if (storage->open(&stream, OpenStream, &spec, FileOpenLastArgument) != 0) {
+    ADD_FAILURE() << "the sample has no stream " << name;
+    return bytes;
+  }
+  uint8_t chunk[kCopyChunk];
+  uint32_t got = 0;
+  while (stream->read(stream, chunk, sizeof chunk, &got) == 0 && got != 0)
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  stream->close(stream);
+  return bytes;
+}
+
+// The streams a document may lack. A host's refusal to open one cannot be told from its absence,
+// so a failed open of one of them reads as the document without it.
+constexpr const char* kOptionalStreams[] = {"Data", "\005SummaryInformation", "\005DocumentSummaryInformation"};
+
+// The sample as a fresh in-memory storage, whose armed faults count from its first call; without
+// the stream leftOut, when one is named.
+FileObject* SampleInMemory(const std::string& leftOut = "") {
+  std::string error;
+  FileObject* sample = OpenHostFile(W97_SAMPLE_PATH, &error);
+  EXPECT_NE(sample, nullptr) << error;
+  FileObject* storage = NewMemoryFile(FileBytes(W97_SAMPLE_PATH));
+  if (sample == nullptr) return storage;
+  for (const char* name : kSampleStreams) {
+    if (name != leftOut) AddMemoryChild(storage, name, StreamBytes(sample, name));
+  }
+  CloseHostFile(sample);
+  return storage;
+}
+
+struct ReadRun {
+  bool instanceMade = false;
+  int32_t openResult = VwOpenOk;
+  int32_t lastRead = VwReadMore;  // VwReadMore after kMaxReadCalls: the read never ended
+  bool reportedError = false;
+  std::u16string text;
+};
+
+// A host's whole life with one document: an instance, the open, the section and reads to the
+// end, the close, and the instance released.
+ReadRun ReadThrough(const FilterModule& module, FileObject* file) {
+  ReadRun run;
+  FilterInstance instance{};
+  if (!CreateInstance(&module, &instance)) return run;
+  run.instanceMade = true;
+  Recorder recorder;
+  AttachRecorder(instance.proc, &recorder, module.setSoRtn, module.setUser);
+  SOFilterInfo info{};
+  info.charset = CharsetCp1252;
+  run.openResult = module.streamOpen(file, FileIdWord97, 0, &info, instance.proc);
+  if (run.openResult == VwOpenOk) {
+    module.streamSection(file, instance.proc);
+    for (uint32_t call = 0; call < kMaxReadCalls && run.lastRead == VwReadMore; ++call) {
+      run.lastRead = module.streamRead(file, instance.proc);
+    }
+    module.streamClose(file, instance.proc);
+  }
+  DestroyInstance(&instance);
+  run.reportedError = !recorder.Of("SOReportError").empty();
+  run.text = recorder.Text();
+  return run;
+}
+
+class FaultInjection : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(LoadFilterModule(W97_MODULE_PATH, &module, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(wholeText = CleanText());
+    for (const char* name : kOptionalStreams) {
+      std::u16string text;
+      ASSERT_NO_FATAL_FAILURE(text = CleanText(name));
+      textsWithout.push_back(text);
+    }
+  }
+  void TearDown() override { UnloadFilterModule(&module); }
+
+  // The text of a read that nothing disturbed, of the sample without the stream leftOut when one
+  // is named.
+  std::u16string CleanText(const std::string& leftOut = "") {
+    FileObject* file = SampleInMemory(leftOut);
+    const ReadRun clean = ReadThrough(module, file);
+    FreeMemoryFile(file);
+    EXPECT_EQ(clean.openResult, VwOpenOk);
+    EXPECT_EQ(clean.lastRead, VwReadEnd);
+    EXPECT_FALSE(clean.reportedError);
+    EXPECT_FALSE(clean.text.empty());
+    return clean.text;
+  }
+
+  // The checks that hold whatever failed; `what` names the fault in the messages. With
+  // fOpenFailed, the text may also be that of the sample without one of its optional streams.
+  void ExpectHonest(const ReadRun& run, const std::string& what, bool fOpenFailed = false) const {
+    if (!run.instanceMade || run.openResult != VwOpenOk) return;
+    EXPECT_NE(run.lastRead, VwReadMore) << what << ": the read never ended";
+    const bool whole = run.text == wholeText;
+    const bool withoutOptional =
+        fOpenFailed && std::find(textsWithout.begin(), textsWithout.end(), run.text) != textsWithout.end();
+    EXPECT_TRUE(whole || withoutOptional || run.reportedError) << what << ": text was lost without SOReportError";
+  }
+
+  FilterModule module{};
+  std::u16string wholeText;
+  std::vector<std::u16string> textsWithout;  // of the sample without each optional stream
+};
+
+struct HostFault {
+  const char* kind;
+  int MemoryFileFaults::*failAt;
+  int MemoryFileCalls::*calls;
+};
+
+constexpr HostFault kHostFaults[] = {
+    {"read", &MemoryFileFaults::failReadAt, &MemoryFileCalls::reads},
+    {"seek", &MemoryFileFaults::failSeekAt, &MemoryFileCalls::seeks},
+    {"tell", &MemoryFileFaults::failTellAt, &MemoryFileCalls::tells},
+    {"open", &MemoryFileFaults::failOpenAt, &MemoryFileCalls::opens},
+};
+
+TEST_F(FaultInjection, EachHostCallFailingInTurn) {
+  for (const HostFault& fault : kHostFaults) {
+    bool struck = true;
+    for (int n = 0; struck && n < kMaxFaultIndex; ++n) {
+      FileObject* file = SampleInMemory();
+      FaultsOf(file).*fault.failAt = n;
+      const ReadRun run = ReadThrough(module, file);
+      struck = CallsOf(file).*fault.calls > n;
+      const std::string what = std::string("host ") + fault.kind + " " + std::to_string(n) + " failing";
+      ExpectHonest(run, what, fault.failAt == &MemoryFileFaults::failOpenAt);
+      EXPECT_EQ(OpenCount(file), 0) << what << ": objects left open";
+      FreeMemoryFile(file);
+      if (HasFailure()) return;
+    }
+    EXPECT_FALSE(struck) << fault.kind << ": still failing after " << kMaxFaultIndex << " calls";
+  }
+}
+
+TEST_F(FaultInjection, EachAllocationFailingInTurn) {
+  if (!AllocationFaultsAvailable()) GTEST_SKIP() << "the sanitizer's runtime owns malloc in this build";
+  const void* inModule = reinterpret_cast<const void*>(module.streamOpen);
+  bool struck = true;
+  int n = 0;
+  for (; struck && n < kMaxFaultIndex; ++n) {
+    FileObject* file = SampleInMemory();
+    ArmAllocationFaults(inModule, n);
+    const ReadRun run = ReadThrough(module, file);
+    const AllocationTally tally = DisarmAllocationFaults();
+    struck = tally.calls > n;
+    const std::string what = "allocation " + std::to_string(n) + " failing";
+    ExpectHonest(run, what);
+    EXPECT_EQ(tally.live, 0) << what << ": blocks not freed";
+    EXPECT_EQ(OpenCount(file), 0) << what << ": objects left open";
+    FreeMemoryFile(file);
+    if (HasFailure()) return;
+  }
+  EXPECT_FALSE(struck) << "still failing after " << kMaxFaultIndex << " allocations";
+  // The interposition really saw the module: the instance block alone is one allocation.
+  EXPECT_GT(n, 1);
+}
+
+}  // namespace
