@@ -2,8 +2,15 @@
 PRESET ?= release
 WERROR := $(if $(CI),-DW97_WERROR=ON,)
 DOC ?= examples/tour.doc
+# The packed benchmark documents; they are unpacked into build/bench-docs/.
+BENCH_DOCS ?= ../shared/bench
+# Each figure is the median of a few runs, so that one disturbed run does not decide it.
+BENCH_FLAGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+# Seconds each fuzz target runs, and the real documents that seed them when they are there.
+FUZZ_SECONDS ?= 60
+FUZZ_DOCS ?= ../shared/corpus
 
-.PHONY: all build dump test test-asan test-m32 format format-check deps clean
+.PHONY: all build dump test test-asan test-tsan test-m32 bench fuzz format format-check deps clean
 
 all: build
 
@@ -23,9 +30,30 @@ test: build
 test-asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
+# Only the threads test: the rest of the suite runs one instance at a time.
+test-tsan:
+	@$(MAKE) --no-print-directory build PRESET=tsan
+	@TSAN_OPTIONS=halt_on_error=1 build/tsan/bin/w97tests --gtest_filter='Threads.*'
+
 test-m32:
 	@tools/ensure-packages m32
 	@$(MAKE) --no-print-directory test PRESET=m32
+
+# Benchmark figures, not timed tests: the filter from memory against the floor, and whole runs of
+# the dump tool against an empty program. Release, in a tree of its own.
+bench:
+	@tools/ensure-packages bench
+	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DW97_BUILD_TESTS=OFF -DW97_BUILD_BENCH=ON >/dev/null
+	@cmake --build build/bench --target filter_bench w97dump empty_program
+	@bench/run-bench build/bench $(BENCH_DOCS) $(BENCH_FLAGS)
+
+# The fuzz targets, built with clang under the sanitizers in a tree of their own, seeded and run.
+fuzz:
+	@tools/ensure-packages fuzz
+	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DW97_BUILD_TESTS=OFF \
+	  -DW97_FUZZ=ON $(WERROR) >/dev/null
+	@cmake --build build/fuzz --target filter_fuzzer cfb_fuzzer make_seeds
+	@fuzz/run-fuzz build/fuzz $(FUZZ_SECONDS) $(FUZZ_DOCS)
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

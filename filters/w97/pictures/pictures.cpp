@@ -23,8 +23,6 @@ namespace {
 
 constexpr char kDataStream[] = "Data";
 
-// The Word 97 picture header. Its lcb counts the header and the picture data after it.
-constexpr uint32_t kPicHeaderBytes = 68;
 // A header length outside this range is not a Word 97 header: its fields are not read.
 constexpr uint16_t kPicHeaderMin = 9;
 constexpr uint16_t kPicHeaderLimit = 256;

@@ -10,6 +10,7 @@
 // the same remainder again.
 #include "reader/read_loop.h"
 
+#include "frame/char_stream.h"
 #include "frame/host/records.h"
 #include "frame/host/routines.h"
 #include "frame/host_calls.h"
@@ -192,20 +193,30 @@ int32_t EndStuckDocument(W97Proc* proc) {
 
 int32_t RunLoop(ReadCall* call, W97Proc* proc) {
   const uint64_t budget = PassBudget(proc);
+  const uint64_t stallBudget = StallBudget(proc);
+  uint64_t passesStalled = 0;
   for (uint64_t pass = 0; pass < budget; ++pass) {
     const PassMark before = MarkOf(proc);
     const PassEnd end = RunPass(call, proc);
     if (end == PassEnd::Stopped) return VwReadMore;
     if (end == PassEnd::DocumentEnded) return VwReadEnd;
-    if (MarkOf(proc) == before) return EndStuckDocument(proc);
+    const PassMark after = MarkOf(proc);
+    if (after == before) return EndStuckDocument(proc);
+    passesStalled = PassAdvanced(before, after) ? 0 : passesStalled + 1;
+    if (passesStalled > stallBudget) return EndStuckDocument(proc);
   }
   return EndStuckDocument(proc);
 }
 
-}  // namespace
+// A host read or seek of a document stream that failed, during this call or the section start
+// before it, left the parsers reading the end of data there: what they delivered is not the whole
+// document, and the host is told once for each stream.
+void ReportInputFailures(W97Proc* proc) {
+  if (TakeInputFailure(proc->doc.hWordDocument)) SOReportError(ErrorDamagedData, proc);
+  if (TakeInputFailure(proc->doc.hTableStream)) SOReportError(ErrorDamagedData, proc);
+}
 
-int32_t VwStreamRead(FileObject* file, W97Proc* proc) {
-  proc->doc.fStopAtCleanPoint = 0;
+int32_t ReadOneCall(FileObject* file, W97Proc* proc) {
   if (FinishOneTimeWork(file, proc) == OneTimeWork::CallEnds) return VwReadMore;
   InitializeForRead(proc);
   ReadCall call{.pText = StoryTextAt(proc->doc.pCurStory),
@@ -218,4 +229,13 @@ int32_t VwStreamRead(FileObject* file, W97Proc* proc) {
                 .cMacroBlanks = 0,
                 .fMacroNonBlank = 0};
   return RunLoop(&call, proc);
+}
+
+}  // namespace
+
+int32_t VwStreamRead(FileObject* file, W97Proc* proc) {
+  proc->doc.fStopAtCleanPoint = 0;
+  const int32_t result = ReadOneCall(file, proc);
+  ReportInputFailures(proc);
+  return result;
 }

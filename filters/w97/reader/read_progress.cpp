@@ -58,13 +58,19 @@ PassMark MarkOf(const W97Proc* proc) {
   };
 }
 
-uint64_t PassBudget(const W97Proc* proc) {
+namespace {
+
+uint64_t TextUnits(const W97Proc* proc) {
+  const DocState& doc = proc->doc;
+  uint64_t units = uint64_t{doc.pStoryMain->ccpText} + doc.ccpFtn + doc.ccpHdd + doc.ccpAtn + doc.ccpEdn;
+  return units + TextBoxText(doc.pStoryMain, doc.ccpTxbx) + TextBoxText(doc.pStoryHdr, doc.ccpHdrTxbx);
+}
+
+uint64_t OtherUnits(const W97Proc* proc) {
   const DocState& doc = proc->doc;
   const W97Story* main = doc.pStoryMain;
   const W97Story* header = doc.pStoryHdr;
-  uint64_t units = uint64_t{main->ccpText} + doc.ccpFtn + doc.ccpHdd + doc.ccpAtn + doc.ccpEdn;
-  units += TextBoxText(main, doc.ccpTxbx) + TextBoxText(header, doc.ccpHdrTxbx);
-  units += doc.cPcd + (uint64_t{doc.cSed} + 1) * kHeaderKindsPerSection;
+  uint64_t units = doc.cPcd + (uint64_t{doc.cSed} + 1) * kHeaderKindsPerSection;
   units += (uint64_t{doc.bteChpx.cBte} + 1) * kMaxRunsChpx + (uint64_t{doc.btePapx.cBte} + 1) * kMaxRunsPapx;
   units += uint64_t{doc.noteFtn.cEntries} + doc.noteEdn.cEntries + doc.noteAtn.cEntries + doc.noteHdd.cEntries;
   const W97Story* const stories[] = {main,
@@ -75,5 +81,17 @@ uint64_t PassBudget(const W97Proc* proc) {
                                      main->pTxbxStory,
                                      header != nullptr ? header->pTxbxStory : nullptr};
   for (const W97Story* story : stories) units += WindowEntries(story);
-  return kPassesPerUnit * units + kPassesBesideUnits;
+  return units;
+}
+
+}  // namespace
+
+uint64_t PassBudget(const W97Proc* proc) {
+  return kPassesPerUnit * (TextUnits(proc) + OtherUnits(proc)) + kPassesBesideUnits;
+}
+
+uint64_t StallBudget(const W97Proc* proc) { return kPassesPerUnit * OtherUnits(proc) + kPassesBesideUnits; }
+
+bool PassAdvanced(const PassMark& before, const PassMark& after) {
+  return after.story == before.story && after.cpNext > before.cpNext;
 }

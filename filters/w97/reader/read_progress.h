@@ -32,3 +32,9 @@ PassMark MarkOf(const W97Proc* proc);
 // The document cannot need more passes than it has of them together; text boxes may share their
 // text, so theirs counts once per box. Twice that, and the loop ends whatever the file holds.
 uint64_t PassBudget(const W97Proc* proc);
+// The passes in a row that may deliver no character: only the units other than text can be used
+// up without one. A loop that cycles through states without moving its story's position on (a
+// formatting page loaded again and again) runs out of these, however much text the header claims.
+uint64_t StallBudget(const W97Proc* proc);
+// True when the pass from before to after moved the story's position on.
+bool PassAdvanced(const PassMark& before, const PassMark& after);

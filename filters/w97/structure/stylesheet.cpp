@@ -32,8 +32,6 @@ constexpr uint32_t kMaxStyles = kNoBaseStyle;
 constexpr uint32_t kCbStshiBeforeFonts = 12;
 constexpr uint32_t kCbFont = 2;
 constexpr uint32_t kStshiWordsDropped = 4;
-// The offset in an STD's slot of the words the index keeps, after the slot's length word.
-constexpr uint32_t kCbStdWords = 4;
 
 // The window moves to a definition whose length word lies this far in or further.
 constexpr uint32_t kWindowMoveOffset = kStshWindowBytes - kCbLengthWord;
