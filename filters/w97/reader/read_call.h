@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-struct W97Proc;
+#include "frame/proc.h"
+#include "structure/story.h"
 
 struct ReadCall {
   const uint8_t* pText;     // next character of the current story's text buffer
@@ -21,8 +22,31 @@ struct ReadCall {
 
 inline constexpr uint32_t kNoLimitYet = 0xFFFFFFFF;
 
+// Every character of the document passes through these two, so they are inline.
+
 // Whether a character is left before the limit, inside the current story's text buffer.
-bool CharLeft(const ReadCall* call, const W97Proc* proc);
+inline bool CharLeft(const ReadCall* call, const W97Proc* proc) {
+  if (call->cchLeft <= 0) return false;
+  const W97Story& story = *proc->doc.pCurStory;
+  const uint8_t* end = story.rgchText + sizeof story.rgchText;
+  const uint32_t bytesPerChar = story.fUnicode ? kBytesPerWideChar : 1;
+  return call->pText >= story.rgchText && call->pText + bytesPerChar <= end;
+}
+
 // The next character at pText, 16-bit little-endian or one byte by the current story's encoding;
 // the character is the last before the limit when cchLeft is 0 after it.
-uint16_t TakeChar(ReadCall* call, W97Proc* proc);
+inline uint16_t TakeChar(ReadCall* call, W97Proc* proc) {
+  // A limit can only lie inside the buffer; should one not, the stretch ends at the buffer's end.
+  if (!CharLeft(call, proc)) {
+    call->cchLeft = 0;
+    return 0;
+  }
+  const uint8_t* at = call->pText;
+  --call->cchLeft;
+  if (!proc->doc.pCurStory->fUnicode) {
+    call->pText += 1;
+    return at[0];
+  }
+  call->pText += kBytesPerWideChar;
+  return static_cast<uint16_t>(at[0] | at[1] << 8);
+}

@@ -24,7 +24,6 @@ constexpr uint32_t kFcCompressed = 0x40000000;
 constexpr uint32_t kFcPosition = 0x3FFFFFFF;
 constexpr uint32_t kRawFcPerChar = 2;
 constexpr uint32_t kCompressedFcDivisor = 2;
-constexpr uint32_t kBytesPerWideChar = 2;
 
 // Host seeks take a signed 32-bit offset: no text lies beyond this.
 constexpr uint64_t kMaxFilePosition = INT32_MAX;

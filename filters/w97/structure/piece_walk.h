@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "structure/fkp_records.h"
+#include "structure/story.h"
 
 struct W97Proc;
 struct W97Story;
@@ -16,7 +17,6 @@ struct W97Story;
 inline constexpr uint32_t kPieceCompressed = 0x40000000;
 inline constexpr uint32_t kPieceFcBits = 0x3FFFFFFF;
 inline constexpr uint32_t kCompressedFcScale = 2;
-inline constexpr uint32_t kBytesPerWideChar = 2;
 
 constexpr bool PieceIsCompressed(uint32_t rawFc) { return (rawFc & kPieceCompressed) != 0; }
 // The byte of "WordDocument" where the piece's text starts.

@@ -25,6 +25,8 @@ enum StoryKind : uint32_t {
 
 inline constexpr uint32_t kPieceWindow = 32;
 inline constexpr uint32_t kTextBufferChars = 256;
+// A character of 16-bit text; 8-bit (compressed) text has one byte a character.
+inline constexpr uint32_t kBytesPerWideChar = 2;
 // A field's instruction is kept up to this many units: enough for a link target of 2,083 units,
 // the longest address that browsers take, with the keyword, quotes and switches around it. A
 // longer instruction is cut, and fFldInstrCut says so: what it names is then not whole.
