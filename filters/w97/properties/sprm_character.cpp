@@ -19,21 +19,12 @@
 
 namespace {
 
-constexpr uint32_t kWholeOperand = 0xFFFFFFFF;
 constexpr uint32_t kFlagBit = 0x1;
 constexpr uint32_t kColorIndexBits = 0xFF;
 constexpr uint32_t kRgbBits = 0x00FFFFFF;
 
-// A sprm that stores its operand, cut to the kept bits, in one field of the run record.
-struct CharacterStore {
-  uint16_t sprm;
-  FieldStore<CHP> put;
-  uint32_t kept;
-  uint32_t changed;   // bits of chpChangeMask
-  uint32_t changed2;  // bits of chpChangeMask2
-};
-
-constexpr auto kCharacterStores = std::to_array<CharacterStore>({
+// The sprms that store their operand in one field of the run record.
+constexpr auto kCharacterStores = std::to_array<PlainStore<CHP>>({
     {sprmCFRMarkDel, Put<&CHP::fRMarkDel>, kWholeOperand, ChpRMarkDel, 0},
     {sprmCFRMark, Put<&CHP::fRMark>, kWholeOperand, ChpRMark, 0},
     {sprmCFData, Put<&CHP::fData>, kWholeOperand, 0, 0},
@@ -269,12 +260,7 @@ void ApplyPictureScale(W97PicInfo& pic, std::span<const uint8_t> bytes) {
 
 void ApplyCharacterSprm(SprmWalk* walk, W97Proc* proc) {
   W97Story& story = *walk->story;
-  if (const CharacterStore* store = FindSprm(kCharacterStores, walk->sprm)) {
-    store->put(story.chp, OperandValue(walk) & store->kept);
-    story.chpChangeMask |= store->changed;
-    story.chpChangeMask2 |= store->changed2;
-    return;
-  }
+  if (ApplyPlainStore(kCharacterStores, walk, story.chp, &story.chpChangeMask, &story.chpChangeMask2)) return;
   const uint16_t operand = walk->operand;
   switch (walk->sprm) {
     case sprmCPicLocation: walk->picture.location = walk->longOperand + 1; break;

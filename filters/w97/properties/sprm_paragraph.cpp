@@ -21,20 +21,11 @@
 
 namespace {
 
-constexpr uint32_t kWholeOperand = 0xFFFFFFFF;
 constexpr uint32_t kJcBits = 0x3;
 constexpr uint32_t kKeepBits = 0x3;
 
-// A sprm that stores its operand, cut to the kept bits, in one field of the paragraph record.
-struct ParagraphStore {
-  uint16_t sprm;
-  FieldStore<PapProperties> put;
-  uint32_t kept;
-  uint32_t changed;   // bits of papChangeMask
-  uint32_t changed2;  // bits of papChangeMask2
-};
-
-constexpr auto kParagraphStores = std::to_array<ParagraphStore>({
+// The sprms that store their operand in one field of the paragraph record.
+constexpr auto kParagraphStores = std::to_array<PlainStore<PapProperties>>({
     {sprmPJc80, Put<&PAP::jc>, kJcBits, PapJustification, 0},
     {sprmPFKeep, Put<&PAP::fKeep>, kKeepBits, PapKeep, 0},
     {sprmPFKeepFollow, Put<&PAP::fKeepFollow>, kKeepBits, PapKeep, 0},
@@ -357,12 +348,7 @@ void ApplyHugeList(SprmWalk* walk, W97Proc* proc) {
 
 void ApplyParagraphSprm(SprmWalk* walk, W97Proc* proc) {
   W97Story& story = *walk->story;
-  if (const ParagraphStore* store = FindSprm(kParagraphStores, walk->sprm)) {
-    store->put(story.pap, OperandValue(walk) & store->kept);
-    story.papChangeMask |= store->changed;
-    story.papChangeMask2 |= store->changed2;
-    return;
-  }
+  if (ApplyPlainStore(kParagraphStores, walk, story.pap, &story.papChangeMask, &story.papChangeMask2)) return;
   const uint16_t operand = walk->operand;
   switch (walk->sprm) {
     case sprmPFNoAutoHyph:

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 struct W97Proc;
 struct W97Story;
@@ -113,4 +114,30 @@ constexpr const Entry* FindSprm(const std::array<Entry, N>& table, uint16_t sprm
   const auto* found = std::lower_bound(table.begin(), table.end(), sprm,
                                        [](const Entry& entry, uint16_t code) { return entry.sprm < code; });
   return found != table.end() && found->sprm == sprm ? found : nullptr;
+}
+
+// The kept bits of an operand that a plain store takes whole.
+inline constexpr uint32_t kWholeOperand = 0xFFFFFFFF;
+
+// A sprm that stores its operand, cut to the kept bits, in one field of a record, and marks the
+// field changed in the record's two change masks.
+template <typename Record>
+struct PlainStore {
+  uint16_t sprm;
+  FieldStore<Record> put;
+  uint32_t kept;
+  uint32_t changed;   // bits of the first change mask
+  uint32_t changed2;  // bits of the second change mask
+};
+
+// Applies the walk's sprm when the table stores it plainly; false when the table has no entry.
+template <typename Record, size_t N>
+bool ApplyPlainStore(const std::array<PlainStore<Record>, N>& table, const SprmWalk* walk,
+                     std::type_identity_t<Record>& record, uint32_t* changeMask, uint32_t* changeMask2) {
+  const PlainStore<Record>* store = FindSprm(table, walk->sprm);
+  if (store == nullptr) return false;
+  store->put(record, OperandValue(walk) & store->kept);
+  *changeMask |= store->changed;
+  *changeMask2 |= store->changed2;
+  return true;
 }
