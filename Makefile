@@ -10,7 +10,7 @@ BENCH_FLAGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 FUZZ_SECONDS ?= 60
 FUZZ_DOCS ?= ../shared/corpus
 
-.PHONY: all build dump test test-asan test-tsan test-m32 bench fuzz format format-check deps clean
+.PHONY: all build dump test test-asan test-tsan test-m32 install example bench fuzz format format-check deps clean
 
 all: build
 
@@ -38,6 +38,17 @@ test-tsan:
 test-m32:
 	@tools/ensure-packages m32
 	@$(MAKE) --no-print-directory test PRESET=m32
+
+# The module, the host-facing headers and the dump tool, installed from the release tree.
+PREFIX ?= build/install
+install: build
+	@cmake --install build/$(PRESET) --prefix $(PREFIX) >/dev/null
+
+# The example host, built against the installation and run on the sample.
+example: install
+	@cmake -S examples -B build/example -G Ninja -DCMAKE_PREFIX_PATH=$(abspath $(PREFIX)) >/dev/null
+	@cmake --build build/example
+	build/example/print_text $(PREFIX)/lib/libw97filter.so $(DOC)
 
 # Benchmark figures, not timed tests: the filter from memory against the floor, and whole runs of
 # the dump tool against an empty program. Release, in a tree of its own.

@@ -1,0 +1,268 @@
+// The smallest complete host: loads the filter module, binds it through VwGetRtns, registers the
+// few call-backs that carry text, and pulls a document's text to standard output, a line per
+// paragraph, a table row's cells separated by tabs, and the text of notes and comments after the
+// paragraph that refers to them.
+//
+//   print_text MODULE DOCUMENT
+//
+// Exit status: 0 read, 1 not read (bad arguments, the module or the file cannot be opened, or
+// the filter refused the document), 2 read but the filter reported damage.
+#include <dlfcn.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "frame/host/records.h"
+#include "frame/host/routines.h"
+#include "host/host_file.h"
+
+namespace {
+
+enum ExitStatus { kExitRead = 0, kExitNotRead = 1, kExitDamaged = 2 };
+
+// The interface version this host speaks: it widens the routine table to all 32 slots.
+constexpr uint32_t kInterfaceVersion = VwVersionNullSlots22;
+
+// What the call-backs share; the filter hands it back as the first host word of every call.
+struct Printer {
+  uint32_t charset = CharsetUnicode;
+  uint16_t highSurrogate = 0;
+  int hiddenGroups = 0;    // open groups whose text is not the document's
+  int notesOpen = 0;       // open note and comment stories, which arrive inside the paragraph
+  int tableDepth = 0;      // open tables; a cell's paragraphs share their row's line
+  bool cellEnded = false;  // a cell ended; a tab separates it from the next one on the row
+  bool damaged = false;
+  std::string line;           // the body paragraph being read
+  std::string notes;          // the text of the notes it refers to
+  std::vector<bool> stories;  // the stories open, innermost last: true for a note's
+
+  std::string& Target() { return notesOpen > 0 ? notes : line; }
+
+  void Put(char32_t c) {
+    std::string& target = Target();
+    if (cellEnded && notesOpen == 0) target += '\t';
+    cellEnded = false;
+    AppendUtf8(c, &target);
+  }
+
+  void EndLine() {
+    Target() += '\n';
+    cellEnded = false;
+    if (notesOpen > 0) return;
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fwrite(notes.data(), 1, notes.size(), stdout);
+    line.clear();
+    notes.clear();
+  }
+
+  static void AppendUtf8(char32_t c, std::string* out) {
+    if (c < 0x80) {
+      *out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      *out += static_cast<char>(0xC0 | (c >> 6));
+      *out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      *out += static_cast<char>(0xE0 | (c >> 12));
+      *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      *out += static_cast<char>(0xF0 | (c >> 18));
+      *out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      *out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+};
+
+Printer& PrinterOf(SOUserWord user) { return *reinterpret_cast<Printer*>(user); }
+
+// Code page 1252 differs from Latin-1 only in 0x80 to 0x9F.
+constexpr char32_t kCp1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+};
+// A symbol font's characters sit in the private-use area, where such fonts map them.
+constexpr char32_t kSymbolFontBase = 0xF000;
+
+// Document text comes as UTF-16 units; single characters may be switched to code page 1252 or a
+// symbol font. A host with conversion tables would handle the other character sets as well.
+void PutUnit(Printer& printer, uint32_t unit) {
+  switch (printer.charset) {
+    case CharsetUnicode:
+      if (unit >= 0xD800 && unit < 0xDC00) {
+        printer.highSurrogate = static_cast<uint16_t>(unit);
+        return;
+      }
+      if (unit >= 0xDC00 && unit < 0xE000 && printer.highSurrogate != 0) {
+        printer.Put(0x10000 + ((printer.highSurrogate - 0xD800u) << 10) + (unit - 0xDC00u));
+        printer.highSurrogate = 0;
+        return;
+      }
+      printer.Put(unit);
+      break;
+    case CharsetCp1252: printer.Put(unit >= 0x80 && unit < 0xA0 ? kCp1252High[unit - 0x80] : unit & 0xFF); break;
+    case CharsetSymbol: printer.Put(kSymbolFontBase + (unit & 0xFF)); break;
+    default: printer.Put(U'?'); break;
+  }
+  printer.highSurrogate = 0;
+}
+
+void PutChar(uint32_t ch, SOUserWord user, SOUserWord) {
+  Printer& printer = PrinterOf(user);
+  if (printer.hiddenGroups == 0) PutUnit(printer, ch);
+}
+
+void PutSpecialChar(uint32_t code, SOUserWord user, SOUserWord) {
+  Printer& printer = PrinterOf(user);
+  if (printer.hiddenGroups > 0) return;
+  if (code == SpecialTab) printer.Put(U'\t');
+  if (code == SpecialLineBreak || code == SpecialPageBreak) printer.EndLine();
+  if (code == SpecialNoBreakSpace) printer.Put(0x00A0);
+  if (code == SpecialNoBreakHyphen) printer.Put(0x2011);
+}
+
+// The filter asks at every paragraph, row and cell end whether to stop; this host reads on.
+uint32_t PutBreak(uint32_t code, uint32_t, SOUserWord user, SOUserWord) {
+  Printer& printer = PrinterOf(user);
+  if (printer.hiddenGroups > 0) return 0;
+  switch (code) {
+    case BreakCellEnd: printer.cellEnded = true; break;
+    case BreakRowEnd: printer.EndLine(); break;
+    case BreakParagraph:
+    case BreakParagraphDeleted:
+    case BreakSectionPage:
+      // A cell's paragraphs stay on their row's line.
+      if (printer.tableDepth == 0) printer.EndLine();
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+void BeginTable(SOUserWord user, SOUserWord) { ++PrinterOf(user).tableDepth; }
+void EndTable(SOUserWord user, SOUserWord) {
+  Printer& printer = PrinterOf(user);
+  if (printer.tableDepth > 0) --printer.tableDepth;
+}
+
+void SetCharSet(uint32_t charset, SOUserWord user, SOUserWord) { PrinterOf(user).charset = charset; }
+
+// Style and list definitions, number and date formats and document properties arrive as tagged
+// groups with text of their own; a host that wants only the body skips them.
+bool IsHiddenGroup(uint32_t tag) {
+  return tag == TagDefinition || tag == TagCounter || tag == TagDatePicture || tag == TagFormat || tag == TagProperty ||
+         tag == TagPropertyName;
+}
+
+// Notes and comments are stories of their own, which arrive where they are referred to; the top
+// nibble of a story's id is its kind.
+bool IsNoteStory(uint32_t subdocId) {
+  constexpr uint32_t kStoryKindShift = 28;
+  constexpr uint32_t kAnnotation = 0x1, kEndnote = 0x2, kFootnote = 0x4;
+  const uint32_t kind = subdocId >> kStoryKindShift;
+  return kind == kAnnotation || kind == kEndnote || kind == kFootnote;
+}
+
+void BeginTag(uint32_t tag, uint32_t id, const void*, SOUserWord user, SOUserWord) {
+  Printer& printer = PrinterOf(user);
+  if (IsHiddenGroup(tag)) ++printer.hiddenGroups;
+  if (tag != TagSubdoc) return;
+  printer.stories.push_back(IsNoteStory(id));
+  if (printer.stories.back()) ++printer.notesOpen;
+}
+
+// SOEndTag closes the innermost open group of its tag, so the host keeps the stories it is in.
+void EndTag(uint32_t tag, uint32_t, SOUserWord user, SOUserWord) {
+  Printer& printer = PrinterOf(user);
+  if (IsHiddenGroup(tag) && printer.hiddenGroups > 0) --printer.hiddenGroups;
+  if (tag != TagSubdoc || printer.stories.empty()) return;
+  if (printer.stories.back()) --printer.notesOpen;
+  printer.stories.pop_back();
+}
+
+void ReportError(uint32_t, SOUserWord user, SOUserWord) { PrinterOf(user).damaged = true; }
+
+template <typename Routine>
+Routine Slot(const std::array<VwRoutine, VwRoutineTableSlots>& table, VwRoutineSlot slot) {
+  return reinterpret_cast<Routine>(table[slot]);
+}
+
+// Every call-back not registered stays the filter's own routine that does nothing.
+void RegisterCallbacks(VwSetSoRtnFn setSoRtn, W97Proc* proc) {
+  setSoRtn(SOIdPutChar, reinterpret_cast<SORoutine>(&PutChar), proc);
+  setSoRtn(SOIdPutSpecialChar, reinterpret_cast<SORoutine>(&PutSpecialChar), proc);
+  setSoRtn(SOIdPutBreak, reinterpret_cast<SORoutine>(&PutBreak), proc);
+  setSoRtn(SOIdSetCharSet, reinterpret_cast<SORoutine>(&SetCharSet), proc);
+  setSoRtn(SOIdBeginTable, reinterpret_cast<SORoutine>(&BeginTable), proc);
+  setSoRtn(SOIdEndTable, reinterpret_cast<SORoutine>(&EndTable), proc);
+  setSoRtn(SOIdBeginTag, reinterpret_cast<SORoutine>(&BeginTag), proc);
+  setSoRtn(SOIdEndTag, reinterpret_cast<SORoutine>(&EndTag), proc);
+  setSoRtn(SOIdReportError, reinterpret_cast<SORoutine>(&ReportError), proc);
+}
+
+// One document through one instance: open, section start, read calls to the end, close.
+int PrintDocument(const std::array<VwRoutine, VwRoutineTableSlots>& table, FileObject* file) {
+  W97Proc* proc = Slot<VwAllocProcFn>(table, SlotAllocProc)();
+  if (proc == nullptr) return kExitNotRead;
+  // The host's handle for the instance; the filter writes it back into its own record.
+  uintptr_t localHandle = 0;
+  Slot<VwLocalUpFn>(table, SlotLocalUp)(reinterpret_cast<uintptr_t>(&localHandle), &localHandle, proc);
+
+  Printer printer;
+  RegisterCallbacks(Slot<VwSetSoRtnFn>(table, SlotSetSoRtn), proc);
+  Slot<VwSetUserFn>(table, SlotSetUser)(reinterpret_cast<SOUserWord>(&printer), 0, proc);
+
+  // The character set of 8-bit property strings that do not name their own.
+  SOFilterInfo info{.version = 0, .charset = CharsetCp1252, .szFormatName = {}};
+  const int32_t opened = Slot<VwStreamOpenFn>(table, SlotStreamOpen)(file, ChooseFileId(file), 0, &info, proc);
+  if (opened == VwOpenOk) {
+    Slot<VwStreamSectionFn>(table, SlotStreamSection)(file, proc);
+    const VwStreamReadFn streamRead = Slot<VwStreamReadFn>(table, SlotStreamRead);
+    while (streamRead(file, proc) == VwReadMore) {
+    }
+    Slot<VwStreamCloseFn>(table, SlotStreamClose)(file, proc);
+    if (!printer.line.empty() || !printer.notes.empty()) printer.EndLine();
+  } else {
+    std::fprintf(stderr, "print_text: the filter refused the document (%d)\n", opened);
+  }
+  Slot<VwLocalDownFn>(table, SlotLocalDown)(localHandle, &localHandle, proc);
+  Slot<VwFreeProcFn>(table, SlotFreeProc)(proc);
+  if (opened != VwOpenOk) return kExitNotRead;
+  return printer.damaged ? kExitDamaged : kExitRead;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: print_text MODULE DOCUMENT\n");
+    return kExitNotRead;
+  }
+  void* module = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+  const auto getRtns = module != nullptr ? reinterpret_cast<VwGetRtnsFn>(dlsym(module, "VwGetRtns")) : nullptr;
+  if (getRtns == nullptr) {
+    std::fprintf(stderr, "print_text: %s\n", dlerror());
+    if (module != nullptr) dlclose(module);
+    return kExitNotRead;
+  }
+  std::array<VwRoutine, VwRoutineTableSlots> table{};
+  getRtns(table.data(), kInterfaceVersion);
+
+  std::string error;
+  FileObject* file = OpenHostFile(argv[2], &error);
+  if (file == nullptr) {
+    std::fprintf(stderr, "print_text: %s: %s\n", argv[2], error.c_str());
+    dlclose(module);
+    return kExitNotRead;
+  }
+  const int status = PrintDocument(table, file);
+  CloseHostFile(file);
+  dlclose(module);
+  if (status == kExitDamaged) std::fprintf(stderr, "print_text: damaged data; the text may be incomplete\n");
+  return status;
+}
