@@ -5,13 +5,15 @@
 // usage: filter_bench [benchmark flags] [--dump=W97DUMP] [--empty=PROGRAM] [--process=DOC]...
 //                     [DOC...]
 // Documents come from the command line, else from W97_BENCH_DOCS (separated by colons). With
-// --dump, each --process document is also timed as a whole run of the dump tool, next to the
-// empty program given with --empty.
+// --dump, each --process document is also timed as a whole run of the dump tool, each run followed
+// by one of the empty program given with --empty and, for a document that is read here too, by its
+// floor.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -210,15 +212,21 @@ void BenchRead(benchmark::State& state, const FilterModule* module, const Docume
 
 // The least a host pays for the text: one indirect call per character, through a pointer the
 // compiler cannot see through.
-void BenchFloor(benchmark::State& state, const FilterModule* module, const Document* document) {
-  const uint64_t characters = ReadDocument(*module, *document, false, nullptr).tally.characters;
+void RunFloor(uint64_t characters) {
   SOPutCharFn volatile putChar = &CountChar;
   Tally tally;
   const SOUserWord user1 = reinterpret_cast<SOUserWord>(&tally);
-  for (auto _ : state) {
-    for (uint64_t i = 0; i < characters; ++i) putChar(static_cast<uint32_t>(i), user1, kUnusedHostWord);
-    benchmark::DoNotOptimize(tally.characters);
-  }
+  for (uint64_t i = 0; i < characters; ++i) putChar(static_cast<uint32_t>(i), user1, kUnusedHostWord);
+  benchmark::DoNotOptimize(tally.characters);
+}
+
+uint64_t CharactersOf(const FilterModule& module, const Document& document) {
+  return ReadDocument(module, document, false, nullptr).tally.characters;
+}
+
+void BenchFloor(benchmark::State& state, const FilterModule* module, const Document* document) {
+  const uint64_t characters = CharactersOf(*module, *document);
+  for (auto _ : state) RunFloor(characters);
   SetThroughput(state, *document, characters);
 }
 
@@ -245,15 +253,45 @@ double RunProcess(const std::vector<std::string>& command) {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-void BenchProcess(benchmark::State& state, std::vector<std::string> command) {
+double ProcessorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The floor of a document in this process's processor time, as its benchmark counts it.
+double FloorSeconds(uint64_t characters) {
+  const double start = ProcessorSeconds();
+  RunFloor(characters);
+  return ProcessorSeconds() - start;
+}
+
+// What a whole run is set against. Each is measured in the same iteration as the run, just after
+// it, so that a change in the load of the machine between them does not show in their ratio: on a
+// busy machine, two figures taken a minute apart can differ by half.
+struct Baselines {
+  std::vector<std::string> emptyProgram;  // none when it was not given
+  uint64_t floorCharacters = 0;           // 0 when the document itself is not read in this run
+};
+
+void BenchProcess(benchmark::State& state, std::vector<std::string> command, Baselines baselines) {
+  double runSeconds = 0;
+  double emptySeconds = 0;
+  double floorSeconds = 0;
   for (auto _ : state) {
     const double seconds = RunProcess(command);
-    if (seconds < 0) {
+    const double empty = baselines.emptyProgram.empty() ? 0 : RunProcess(baselines.emptyProgram);
+    if (seconds < 0 || empty < 0) {
       state.SkipWithError("the program failed");
       break;
     }
     state.SetIterationTime(seconds);
+    runSeconds += seconds;
+    emptySeconds += empty;
+    if (baselines.floorCharacters != 0) floorSeconds += FloorSeconds(baselines.floorCharacters);
   }
+  if (emptySeconds > 0) state.counters[kEmptyRunsCounter] = runSeconds / emptySeconds;
+  if (floorSeconds > 0) state.counters[kFloorsCounter] = runSeconds / floorSeconds;
 }
 
 std::string NameOf(std::string_view path) {
@@ -311,16 +349,19 @@ bool ParseOptions(int argc, char** argv, Options* options) {
   return true;
 }
 
-void RegisterProcesses(const Options& options) {
+// A whole run of the dump tool on each --process document, set against the empty program and, for
+// a document that is also read here, against its floor.
+void RegisterProcesses(const Options& options, const FilterModule& module, const std::vector<Document>& documents) {
   if (options.dump.empty()) return;
   for (const std::string& path : options.processDocuments) {
-    benchmark::RegisterBenchmark(ProcessBenchName(NameOf(path)).c_str(), BenchProcess,
-                                 std::vector<std::string>{options.dump, path})
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-  }
-  if (!options.empty.empty()) {
-    benchmark::RegisterBenchmark(kEmptyProcessBench, BenchProcess, std::vector<std::string>{options.empty})
+    const std::string name = NameOf(path);
+    Baselines baselines;
+    if (!options.empty.empty()) baselines.emptyProgram = {options.empty};
+    for (const Document& document : documents) {
+      if (document.name == name) baselines.floorCharacters = CharactersOf(module, document);
+    }
+    benchmark::RegisterBenchmark(ProcessBenchName(name).c_str(), BenchProcess,
+                                 std::vector<std::string>{options.dump, path}, baselines)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }
@@ -351,7 +392,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(FloorBenchName(document.name).c_str(), BenchFloor, &module, &document)
         ->Unit(benchmark::kMillisecond);
   }
-  RegisterProcesses(options);
+  RegisterProcesses(options, module, documents);
 
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

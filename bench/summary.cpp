@@ -108,16 +108,23 @@ void PrintHeap(const SummaryReporter& reporter, FILE* out) {
   }
 }
 
+// The ratio that a whole run measured against one of its baselines; false when it has none.
+bool RunRatio(const SummaryReporter& reporter, const std::string& document, const char* counter, double* ratio) {
+  const Measured* run = reporter.Find(ProcessBenchName(document));
+  if (run == nullptr) return false;
+  const auto found = run->counters.find(counter);
+  if (found == run->counters.end()) return false;
+  *ratio = found->second;
+  return true;
+}
+
 void PrintProcesses(const SummaryReporter& reporter, FILE* out) {
-  const Measured* run = nullptr;
-  const Measured* base = nullptr;
-  if (Pair(reporter, ProcessBenchName(kFloorDocument), FloorBenchName(kFloorDocument), &run, &base)) {
-    const double ratio = run->seconds / base->seconds;
+  double ratio = 0;
+  if (RunRatio(reporter, kFloorDocument, kFloorsCounter, &ratio)) {
     PrintRow(out, std::string("w97dump ") + kFloorDocument + " / floor", Ratio(ratio), "<= " + Ratio(kDumpLimit),
              ratio <= kDumpLimit);
   }
-  if (Pair(reporter, ProcessBenchName(kSample), kEmptyProcessBench, &run, &base)) {
-    const double ratio = run->seconds / base->seconds;
+  if (RunRatio(reporter, kSample, kEmptyRunsCounter, &ratio)) {
     PrintRow(out, std::string("w97dump ") + kSample + " / empty program", Ratio(ratio), "<= " + Ratio(kSampleLimit),
              ratio <= kSampleLimit);
   }

@@ -13,7 +13,10 @@ std::string ReadBenchName(const std::string& document);
 std::string StepwiseBenchName(const std::string& document);
 std::string FloorBenchName(const std::string& document);
 std::string ProcessBenchName(const std::string& document);
-inline constexpr char kEmptyProcessBench[] = "process/empty";
+// A whole run's processor time over that of the empty program, and over the document's floor, each
+// measured in turn with it.
+inline constexpr char kEmptyRunsCounter[] = "empty_runs";
+inline constexpr char kFloorsCounter[] = "floors";
 
 // What one benchmark measured.
 struct Measured {

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <ranges>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +26,7 @@
 #include "frame/callbacks.h"
 #include "frame/proc.h"
 #include "host/host_file.h"
+#include "support/bytes.h"
 #include "support/memory_file.h"
 #include "support/recording_host.h"
 
@@ -75,45 +76,6 @@ enum Pid : uint32_t {
   PidLineCount = 5,
   PidManager = 14,
   PidCompany = 15,
-};
-
-// A growing byte buffer with little-endian writers.
-class Bytes {
- public:
-  Bytes& u8(uint32_t value) {
-    bytes_.push_back(static_cast<uint8_t>(value));
-    return *this;
-  }
-  Bytes& u16(uint32_t value) { return u8(value).u8(value >> 8); }
-  Bytes& u32(uint32_t value) { return u16(value & 0xFFFF).u16(value >> 16); }
-  Bytes& zeros(size_t count) {
-    bytes_.resize(bytes_.size() + count);
-    return *this;
-  }
-  Bytes& units(std::u16string_view text) {
-    for (const char16_t unit : text) u16(unit);
-    return *this;
-  }
-  Bytes& append(std::string_view bytes) {
-    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
-    return *this;
-  }
-  Bytes& append(const std::vector<uint8_t>& bytes) {
-    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
-    return *this;
-  }
-  Bytes& alignTo(size_t multiple) {
-    while (bytes_.size() % multiple != 0) bytes_.push_back(0);
-    return *this;
-  }
-  void putU32(size_t at, uint32_t value) {
-    for (size_t i = 0; i < 4; ++i) bytes_.at(at + i) = static_cast<uint8_t>(value >> (8 * i));
-  }
-  uint32_t position() const { return static_cast<uint32_t>(bytes_.size()); }
-  std::vector<uint8_t>& data() { return bytes_; }
-
- private:
-  std::vector<uint8_t> bytes_;
 };
 
 // What lies at a property's position: its type and data (a dictionary has no type), padded to 4.
@@ -423,7 +385,9 @@ TEST_F(DocumentProperties, EightBitStringsAreDecodedByTheirCodePage) {
       {65001, "\xF4\x8F\xBF\xBF", {0xDBFF, 0xDFFF}},
       {65001, "\xF4\x90\x80\x80", {0xFFFD}},  // beyond the last character UTF-16 can carry
       {65001, "a\x80z", {u'a', 0x80, u'z'}},
-      {65001, "\xE2\x82", {}},  // the sequence is cut by the terminating 0
+      // A sequence broken by the terminating 0 keeps the bits gathered before it, and ends there.
+      {65001, "\xE2\x82", {0x2080}},
+      {65001, "\xC3", {0xC3}},
   };
   for (const Case& c : cases) {
     Summary(PropertySet({{kSummaryFmtid, {{PidCodePage, CodePage(c.codePage)}, {PidTitle, Lpstr(c.bytes)}}}}));
@@ -505,11 +469,9 @@ TEST_F(DocumentProperties, UserDefinedSectionKeepsItsOwnCodePage) {
                    {kUserDefinedFmtid,
                     {{PidDictionary, Dictionary({{2, name}})}, {2, Lpstr(value)}, {PidCodePage, CodePage(1251)}}}}));
   std::string charsets;
-  for (const std::string_view line : std::views::split(Read(), '\n') | std::views::transform([](auto part) {
-                                       return std::string_view(part.begin(), part.end());
-                                     })) {
-    if (line.starts_with("SOSetPropertyCharSet") || line.starts_with("SOSetCharSet"))
-      charsets += std::string(line) + "\n";
+  std::istringstream calls(Read());
+  for (std::string line; std::getline(calls, line);) {
+    if (line.starts_with("SOSetPropertyCharSet") || line.starts_with("SOSetCharSet")) charsets += line + "\n";
   }
   EXPECT_EQ(charsets,
             "SOSetPropertyCharSet(0x14E40100,0,0)\nSOSetCharSet(0x14E40100)\n"  // the title
@@ -616,6 +578,13 @@ TEST_F(DocumentProperties, AStringEndsWhereTheStreamEnds) {
   DocSummary(wide);
   Read();
   EXPECT_EQ(recorder.Text(), u"HarboursPort");
+  ExpectBalancedTags(recorder);
+}
+
+TEST_F(DocumentProperties, AStringCountOfAllBitsSetSendsNoCharacters) {
+  Summary(PropertySet({{kSummaryFmtid, {{PidTitle, LpstrCounted("Harbours", 0xFFFFFFFF)}}}}));
+  Read();
+  EXPECT_EQ(recorder.Text(), u"");
   ExpectBalancedTags(recorder);
 }
 

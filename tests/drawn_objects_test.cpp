@@ -10,6 +10,7 @@
 #include "properties/char_output.h"
 #include "reader/drawn_objects.h"
 #include "structure/support_context.h"
+#include "structure/support_handoff.h"
 
 namespace {
 
@@ -172,6 +173,40 @@ TEST_F(DrawnObjectTest, TheShapeReferenceCountsTheSupportRecordsAndSaysWhenTheSh
     const Placed placed = Place();
     EXPECT_EQ(placed.frames.at(0).shapeReference, kind == StoryMain ? 0x80020004u : 0x80000004u);
   }
+}
+
+// Each anchor takes the first record that carries its shape id, also after the support filter
+// has run again (it may rewrite its records at any step, as at a WordArt picture between two
+// anchors).
+TEST_F(DrawnObjectTest, AnAnchorTakesTheFirstRecordOfItsShapeAsTheRecordsStandNow) {
+  W97SupportContext& ctx = proc()->supportCtx;
+  proc()->doc.fSupportOpen = 1;
+  memcpy(ctx.rgSoSaved, proc()->SoRoutines, sizeof ctx.rgSoSaved);
+  ctx.pSfSelf = proc();
+  const auto framed = [](uint32_t spid) { return W97SfShapeRecord{.spid = spid, .frameMode = DrawnWrapAround}; };
+  SupportRecords({framed(1025), framed(1026), framed(1025), framed(1027), framed(1026)});
+  const auto shapeReferenceOf = [&](uint32_t spid) {
+    Anchor(spid, 0, 0, 100, 100, Fspa(0, 0, 2));
+    const Placed placed = Place();
+    return placed.frames.empty() ? 0u : placed.frames.at(0).shapeReference & ~uint32_t{DrawnShapeOfMainStory};
+  };
+  EXPECT_EQ(shapeReferenceOf(1025), 1u);
+  EXPECT_EQ(shapeReferenceOf(1026), 2u);
+  EXPECT_EQ(shapeReferenceOf(1027), 4u);
+  EXPECT_EQ(shapeReferenceOf(1028), 0u) << "no record";
+
+  ctx.rgpfnSupport[SupportStep] = [](uint32_t, W97Proc* proc) {
+    proc->supportCtx.pSfShapeRecords[0].spid = 1026;
+    proc->supportCtx.pSfShapeRecords[3].spid = 1028;
+    return int32_t{0};
+  };
+  int32_t result = 0;
+  ASSERT_EQ(CallSupportRoutine(SupportStep, &result, proc()), proc());
+  EXPECT_EQ(shapeReferenceOf(1026), 1u);
+  EXPECT_EQ(shapeReferenceOf(1025), 3u);
+  EXPECT_EQ(shapeReferenceOf(1027), 0u);
+  EXPECT_EQ(shapeReferenceOf(1028), 4u);
+  CloseSupportFilter(proc());
 }
 
 TEST_F(DrawnObjectTest, AnInlineShapeIsPlacedWhereItsAnchorIsInsideItsHyperlink) {

@@ -64,11 +64,14 @@ struct DumpRun {
 
 std::string Quoted(const std::string& word) { return "'" + word + "'"; }
 
-// Runs the tool with the arguments; its standard output goes to target when one is given.
-DumpRun RunDump(const std::vector<std::string>& arguments, const std::string& target = "") {
+// Runs the tool with the arguments, from the directory when one is given; its standard output goes
+// to target when one is given.
+DumpRun RunDump(const std::vector<std::string>& arguments, const std::string& target = "",
+                const std::string& directory = "") {
   TempFile out;
   TempFile err;
-  std::string command = Quoted(W97_DUMP_PATH);
+  std::string command = directory.empty() ? "" : "cd " + Quoted(directory) + " && ";
+  command += Quoted(W97_DUMP_PATH);
   for (const std::string& argument : arguments) command += " " + Quoted(argument);
   command += " >" + Quoted(target.empty() ? out.path() : target) + " 2>" + Quoted(err.path());
   const int raw = system(command.c_str());
@@ -176,6 +179,39 @@ TEST(DumpTool, AStepwiseRunPrintsTheTextOfAPlainOne) {
   EXPECT_TRUE(Ended(plain.status)) << plain.status;
   EXPECT_EQ(stepwise.status, plain.status);
   EXPECT_EQ(stepwise.out, plain.out);
+}
+
+// A directory of the test's own, with files named like the libraries that the tool needs but
+// holding none, removed with it.
+class DecoyDirectory {
+ public:
+  DecoyDirectory() {
+    std::string pattern = testing::TempDir() + "w97dump_dir_XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temporary directory";
+    path_ = pattern;
+    for (const char* name : kDecoys) std::ofstream(path_ + "/" + name) << "not a library\n";
+  }
+  ~DecoyDirectory() {
+    for (const char* name : kDecoys) unlink((path_ + "/" + name).c_str());
+    rmdir(path_.c_str());
+  }
+  DecoyDirectory(const DecoyDirectory&) = delete;
+  DecoyDirectory& operator=(const DecoyDirectory&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  static constexpr const char* kDecoys[] = {"libc.so.6", "libkq_fa.so"};
+  std::string path_;
+};
+
+// The tool finds its libraries beside it and where the system keeps them, never in the directory
+// that it is started from, which may be anyone's.
+TEST(DumpTool, LoadsNoLibraryFromTheDirectoryItIsStartedIn) {
+  const DecoyDirectory decoys;
+  const DumpRun run = RunDump({W97_SAMPLE_PATH}, "", decoys.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("Closed on Sundays\n", 0), 0u) << run.out;
 }
 
 TEST(DumpTool, AWriteThatFailsIsAnError) {

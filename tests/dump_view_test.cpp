@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,7 @@ class ViewedCalls final : private CallSink {
 
   // The document has ended: what the view wrote.
   std::string Output() {
+    FlushCharacters(&log_);
     view_->Finish();
     fflush(out_);
     return std::string(buffer_, size_);
@@ -51,6 +53,7 @@ class ViewedCalls final : private CallSink {
 
  private:
   void Take(const HostCall& call) override { view_->Take(call); }
+  void TakeCharacters(std::span<const uint32_t> units) override { view_->TakeCharacters(units); }
   uint32_t AnswerBreak(uint32_t) override { return 0; }
 
   char* buffer_ = nullptr;
@@ -276,6 +279,7 @@ TEST(DumpText, CharactersAreDecodedUnderTheCharacterSetInForce) {
       {"a high surrogate at the end", CharsetUnicode, {u'a', 0xD83D}, "a\uFFFD"},
       {"code page 1252", CharsetCp1252, {0x80, 0x85, 0x9F}, "\u20AC\u2026\u0178"},
       {"code page 1252 without a character", CharsetCp1252, {0x81}, "\uFFFD"},
+      {"code page 1252 above 0x9F, which is Latin-1", CharsetCp1252, {0xA0, 0xE9, 0xFF}, "\u00A0\u00E9\u00FF"},
       {"code page 1251", kCyrillic, {0xC0, 0xFF}, "\u0410\u044F"},
       {"code page 1255, whose converter holds letters back for marks", kHebrew, {0xF9, 0xE0}, "\u05E9\u05D0"},
       {"code page 932, one unit a character", kShiftJis, {0x82A0, u'A'}, "\u3042A"},
@@ -289,6 +293,29 @@ TEST(DumpText, CharactersAreDecodedUnderTheCharacterSetInForce) {
     for (const char16_t unit : c.units) SOPutChar(unit, viewed.proc());
     SOPutBreak(BreakParagraph, viewed.proc());
     EXPECT_EQ(viewed.Output(), std::string(c.text) + "\n") << c.what;
+  }
+}
+
+// The host passes characters on in runs of a bounded size, so a run may end between the two halves
+// of a surrogate pair, or just after a high surrogate without its partner.
+TEST(DumpText, ASurrogateWaitsForTheUnitAfterItAcrossTheEndOfARun) {
+  struct Case {
+    char16_t last;
+    const char* text;
+  };
+  const Case cases[] = {{0xDE00, "\U0001F600"}, {u'b', "\uFFFDb"}};
+  for (const ViewKind kind : {ViewKind::kText, ViewKind::kEvents}) {
+    for (const Case& c : cases) {
+      ViewedCalls viewed(kind);
+      const std::string before(kCharacterRunUnits - 1, 'a');
+      for (const char unit : before) SOPutChar(static_cast<uint32_t>(unit), viewed.proc());
+      SOPutChar(0xD83D, viewed.proc());
+      SOPutChar(c.last, viewed.proc());
+      const std::string text = before + c.text;
+      EXPECT_EQ(viewed.Output(),
+                kind == ViewKind::kText ? text + "\n" : "{\"call\":\"SOPutChar\",\"text\":\"" + text + "\"}\n")
+          << c.text;
+    }
   }
 }
 
@@ -330,7 +357,7 @@ TEST(DumpEvents, EachCallBackIsOneLineOfJsonWithUnsignedNumbers) {
               SOSetAttribute(AttrLocation, LocLinkAddress, dataId, 0, p);
               const uint16_t arial[] = {'A', 'r', 'i', 'a', 'l', 0};
               SOPutFontEntry(0, arial, 6, CharsetUnicode, p);
-              SOSetFontByName(FontByNameKind, "Wingdings \"2\"", p);
+              SOSetFontByName("Wingdings \"2\"", p);
               SOReportError(ErrorDamagedData, p);
               SOPutBreak(BreakEndOfDocument, p);
             }),

@@ -46,16 +46,16 @@ TEST_F(EmbeddedObjectTest, TheMetafilePresentationIsThePictureAndTheStorageTheOb
             "SOSetAttribute(193,1,1,0)\n"
             "SOSetAttribute(193,8,8,0x7FFFFFF7)\n"
             "SOSetAttribute(194,0,0,0)\n"
-            "SORegisterString(0x14B00000,21) \"ObjectPool\\\\_000001234\" -> 3\n"
-            "SOBeginDescription(0) -> 4\n"
-            "SOSetAttribute(193,1,3,0)\n"
+            "SOBeginDescription(0) -> 3\n"
+            "SORegisterString(0x14B00000,21) \"ObjectPool\\\\_000001234\" -> 4\n"
+            "SOSetAttribute(193,1,4,0)\n"
             "SOSetAttribute(194,0,0,0)\n");
   const SOGraphicDesc graphic = Graphic();
   EXPECT_EQ(graphic.wType, uint32_t{GraphicTypeObjectMetafile});
   EXPECT_EQ(graphic.grfKind, uint32_t{GraphicKindPicture | GraphicKindObject});
   EXPECT_EQ(graphic.grf, uint32_t{GraphicPlaced});
   EXPECT_EQ(graphic.idGraphic, 2u);
-  EXPECT_EQ(graphic.idObject, 4u);
+  EXPECT_EQ(graphic.idObject, 3u);
   EXPECT_EQ(graphic.dxaWidth, 2000u);
   EXPECT_EQ(graphic.dxaShown, 1000) << "the object's own scale";
   EXPECT_EQ(graphic.brcTop.width, 20u);
@@ -94,12 +94,12 @@ TEST_F(EmbeddedObjectTest, AnObjectWithoutItsStorageIsStillPlacedAtFullScale) {
   story().pic.dxaGoal = 300;
   PlaceObject(99);
   EXPECT_EQ(Locations(),
-            "SORegisterString(0x14B00000,21) \"ObjectPool\\\\_000000099\" -> 1\n"
-            "SOBeginDescription(0) -> 2\nSOSetAttribute(193,1,1,0)\nSOSetAttribute(194,0,0,0)\n");
+            "SOBeginDescription(0) -> 1\nSORegisterString(0x14B00000,21) \"ObjectPool\\\\_000000099\" -> 2\n"
+            "SOSetAttribute(193,1,2,0)\nSOSetAttribute(194,0,0,0)\n");
   const SOGraphicDesc graphic = Graphic();
   EXPECT_EQ(graphic.wType, uint32_t{GraphicTypeByData});
   EXPECT_EQ(graphic.idGraphic, 0u);
-  EXPECT_EQ(graphic.idObject, 2u);
+  EXPECT_EQ(graphic.idObject, 1u);
   EXPECT_EQ(graphic.dxaShown, 300) << "scale 1000";
 }
 

@@ -381,7 +381,7 @@ TEST(TableExtents, ATableBeyondTheStreamIsDroppedAndTheHeaderMarkedDamaged) {
       {"header text-box fields", Fib().ccp(CcpHdd, 3).ccp(CcpHdrTxbx, 2).table(PlcffldHdrTxbx, 999, 16),
        [](const DocState& d) { return d.pStoryHdr->pTxbxStory->fldWindow.cEntries == 0; }},
       {"header texts", Fib().ccp(CcpHdd, 3).table(PlcfHdd, 999, 16),
-       [](const DocState& d) { return d.noteHdd.cEntries == 0 && d.fcPlcfHdd == 0 && d.lcbPlcfHdd == 0; }},
+       [](const DocState& d) { return d.noteHdd.cEntries == 0 && d.noteHdd.fcTxt == 0 && d.noteHdd.lcbTxt == 0; }},
       {"font table", Fib().table(SttbfFfn, 999, 100),
        [](const DocState& d) { return d.sttbfFfn.fc == 0 && d.sttbfFfn.lcb == 0; }},
   };

@@ -5,6 +5,7 @@
 // its instruction, as LINK and reference fields do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <ostream>
 #include <string>
@@ -250,6 +251,33 @@ TEST(HyperlinkObjects, InsideAnOpenHyperlinkALocationAloneSendsNothing) {
   const Recorder text = TextCalls(ReadThrough(doc).recorder);
   EXPECT_EQ(LinksOf(text), std::vector<Link>{Hyperlink(u"http://x.org/")});
   EXPECT_EQ(text.Of("SORegisterString").size(), 1u);
+}
+
+TEST(HyperlinkObjects, EveryHyperlinkOfADocumentReadsTheOneDataStream) {
+  // The host stops at every paragraph, saves the state, reads one call ahead and restores the
+  // state: the objects after each stop still come from "Data", which is opened once and closed
+  // with the document (Close checks that nothing below the host's file is left open).
+  DataStreamBytes data;
+  const std::vector<std::u16string> addresses = {u"http://a.org/", u"http://b.org/", u"http://c.org/"};
+  Doc doc;
+  for (const std::u16string& address : addresses) {
+    const uint32_t fc = data.add(EncodeHyperlinkObject({.parts = UrlMoniker(address)}));
+    doc.fieldBegin(FieldHyperlink).text(" HYPERLINK ").fieldData(fc).fieldSeparator().text("x").fieldEnd().paragraph();
+  }
+  doc.stream("Data", data.bytes());
+  HostedFilter host;
+  ASSERT_TRUE(host.ready());
+  const HostOptions options{.answerBreak = [](uint32_t code) { return code == BreakParagraph ? 1u : 0u; },
+                            .rereadAfterRestore = true};
+  host.recorder.answerBreak = options.answerBreak;
+  ASSERT_EQ(host.Open(doc.build(), options), VwOpenOk);
+  EXPECT_EQ(host.Read().back(), VwReadEnd);
+  EXPECT_EQ(LinksOf(TextCalls(host.recorder)),
+            (std::vector<Link>{Hyperlink(addresses[0]), Hyperlink(addresses[1]), Hyperlink(addresses[2])}));
+  const auto dataOpens =
+      std::count_if(host.opens.begin(), host.opens.end(), [](const HostOpen& open) { return open.name == "Data"; });
+  EXPECT_EQ(dataOpens, 1);
+  host.Close();
 }
 
 // A field without a data character: the target comes from the instruction.

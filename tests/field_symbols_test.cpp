@@ -27,6 +27,7 @@ std::string SymbolOf(const char* instruction) {
 
 constexpr char kEnd[] = "SOEndTag(0x20200008,0xFFFFFFFF)\n";
 
+// The size switch states points; the host takes font sizes in half-points.
 TEST(SymbolFields, TheSwitchesGiveTheCharactersFontSizeAndCharacterSet) {
   const struct {
     const char* instruction;
@@ -34,7 +35,7 @@ TEST(SymbolFields, TheSwitchesGiveTheCharactersFontSizeAndCharacterSet) {
   } cases[] = {
       {" SYMBOL 61 \\f \"Symbol\" \\s 12 ",
        "SOBeginTag(0x20200008,0) [8,1]\nSOSetCharSet(0x30100)\nSOSetFontByName(4097) \"Symbol\"\n"
-       "SOSetFontSize(12)\nSOPutChar \"=\"\n" +
+       "SOSetFontSize(24)\nSOPutChar \"=\"\n" +
            std::string(kEnd)},
       // A hexadecimal code; \u makes it a Unicode character.
       {" SYMBOL 0x41 \\u ",
@@ -49,7 +50,7 @@ TEST(SymbolFields, TheSwitchesGiveTheCharactersFontSizeAndCharacterSet) {
            std::string(kEnd)},
       {" SYMBOL 114 \\f Wingdings \\s 9 ",
        "SOBeginTag(0x20200008,0) [8,1]\nSOSetCharSet(0x30100)\nSOSetFontByName(4097) \"Wingdings\"\n"
-       "SOSetFontSize(9)\nSOPutChar \"r\"\n" +
+       "SOSetFontSize(18)\nSOPutChar \"r\"\n" +
            std::string(kEnd)},
       // A quoted name without its closing quote is no name.
       {" SYMBOL 114 \\f \"Wingdings",

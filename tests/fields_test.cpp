@@ -204,6 +204,29 @@ TEST(Fields, AHyperlinkTakesItsWholeTargetFromALongInstructionAndNoneFromACutOne
   EXPECT_EQ(cut.Text(), u"here");
 }
 
+TEST(Fields, AnInstructionIsCollectedWholeInEitherEncodingAndAcrossRuns) {
+  // The target's word is split by a run boundary, and in 16-bit text holds units above 0xFF.
+  const std::vector<uint8_t> bold = Sprm(sprmCFBold, {1});
+  for (const Encoding encoding : {Encoding::Compressed, Encoding::Unicode}) {
+    const std::u16string target =
+        encoding == Encoding::Unicode ? u"http://\u0434\u043E\u043C.example/a" : u"http://x.example/a";
+    const size_t split = target.size() / 2;
+    const Doc doc = Doc()
+                        .piece({.encoding = encoding})
+                        .fieldBegin(FieldHyperlink)
+                        .text(u" HYPERLINK \"" + target.substr(0, split))
+                        .run(target.substr(split) + u"\" ", bold)
+                        .fieldSeparator()
+                        .text("here")
+                        .fieldEnd()
+                        .paragraph();
+    const Recorder text = TextCalls(ReadThrough(doc).recorder);
+    ASSERT_EQ(text.Of("SORegisterString").size(), 1u);
+    EXPECT_EQ(text.Of("SORegisterString")[0].text, target);
+    EXPECT_EQ(text.Text(), u"here");
+  }
+}
+
 TEST(Fields, KeywordsTypeAnUntypedField) {
   const struct {
     const char16_t* text;

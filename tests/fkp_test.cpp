@@ -12,24 +12,10 @@
 #include <vector>
 
 #include "structure/piece_walk.h"
+#include "support/bytes.h"
 #include "support/raw_instance.h"
 
 namespace {
-
-struct LittleEndian {
-  std::vector<uint8_t> bytes;
-  LittleEndian& u16(uint16_t v) {
-    bytes.push_back(static_cast<uint8_t>(v));
-    bytes.push_back(static_cast<uint8_t>(v >> 8));
-    return *this;
-  }
-  LittleEndian& u32(uint32_t v) { return u16(static_cast<uint16_t>(v)).u16(static_cast<uint16_t>(v >> 16)); }
-  LittleEndian& padTo(uint32_t offset) {
-    bytes.resize(offset, 0);
-    return *this;
-  }
-  uint32_t size() const { return static_cast<uint32_t>(bytes.size()); }
-};
 
 // ---- Bytes of the document ----
 
@@ -42,15 +28,15 @@ struct Page {
 };
 
 std::vector<uint8_t> PageBytes(FkpKind kind, const Page& page) {
-  LittleEndian out;
+  Bytes out;
   for (uint32_t fc : page.fcs) out.u32(fc);
   for (uint8_t bx : page.bxs) {
-    out.bytes.push_back(bx);
-    if (kind == FkpPapx) out.bytes.insert(out.bytes.end(), kPheBytes, 0xCC);
+    out.u8(bx);
+    if (kind == FkpPapx) out.fill(kPheBytes, 0xCC);
   }
   out.padTo(kFkpBytes);
-  out.bytes[kFkpBytes - 1] = page.crun.value_or(static_cast<uint8_t>(page.fcs.size() - 1));
-  return out.bytes;
+  out.data()[kFkpBytes - 1] = page.crun.value_or(static_cast<uint8_t>(page.fcs.size() - 1));
+  return out.data();
 }
 
 // "WordDocument" with the given pages at pn x 512; the bytes before them are the header's.
@@ -65,9 +51,9 @@ std::vector<uint8_t> WordDocument(FkpKind kind, const std::vector<std::pair<uint
 }
 
 // Appends a bin table and points the window at it; returns the position of its FC[1].
-uint32_t AppendBinTable(LittleEndian& table, W97BteWindow* bins, const std::vector<uint32_t>& fcs,
+uint32_t AppendBinTable(Bytes& table, W97BteWindow* bins, const std::vector<uint32_t>& fcs,
                         const std::vector<uint32_t>& pns) {
-  const uint32_t fcPlcfBte = table.size();
+  const uint32_t fcPlcfBte = table.position();
   for (uint32_t fc : fcs) table.u32(fc);
   for (uint32_t pn : pns) table.u32(pn);
   *bins = W97BteWindow{};
@@ -86,8 +72,8 @@ uint32_t PieceFc(uint32_t i) { return kPieceFc + kPieceStride * i; }
 uint32_t PieceEndFc(uint32_t i) { return PieceFc(i) + 2 * kPieceChars; }
 uint16_t PiecePrm(uint32_t i) { return static_cast<uint16_t>(kPrmBase + i); }
 
-void AppendPieceTable(LittleEndian& table, uint32_t cPcd, W97Proc* proc) {
-  proc->doc.fcPlcPcd = table.size();
+void AppendPieceTable(Bytes& table, uint32_t cPcd, W97Proc* proc) {
+  proc->doc.fcPlcPcd = table.position();
   proc->doc.cPcd = cPcd;
   for (uint32_t i = 0; i <= cPcd; ++i) table.u32(kPieceChars * i);
   for (uint32_t i = 0; i < cPcd; ++i) table.u16(0).u32(PieceFc(i)).u16(PiecePrm(i));
@@ -114,11 +100,11 @@ void LoadPieceWindow(W97Story* story, uint32_t iPcdBase, uint32_t iPcdLast, uint
 
 TEST(BinTable, AnswersThePageOfTheBinHoldingEachPosition) {
   RawInstance raw;
-  LittleEndian table;
+  Bytes table;
   table.padTo(0x20);
   // Bin 1 is empty: it begins and ends at 200.
   const uint32_t fcPlus4 = AppendBinTable(table, &raw.doc().bteChpx, {100, 200, 200, 300, 400}, {7, 8, 9, 10});
-  raw.SetTableStream(table.bytes);
+  raw.SetTableStream(table.data());
 
   struct Case {
     uint32_t fc, pn;
@@ -140,10 +126,10 @@ TEST(BinTable, AnswersThePageOfTheBinHoldingEachPosition) {
 
 TEST(BinTable, ATableOfZeroFcsAnswersItsOwnMark) {
   RawInstance raw;
-  LittleEndian table;
+  Bytes table;
   const uint32_t fcZeros = AppendBinTable(table, &raw.doc().bteChpx, {0, 0, 0, 0}, {7, 8, 9});
   const uint32_t fcNone = AppendBinTable(table, &raw.doc().btePapx, {0}, {});
-  raw.SetTableStream(table.bytes);
+  raw.SetTableStream(table.data());
   for (uint32_t fc : {0u, 1000u}) {
     W97BteWindow zeros = raw.doc().bteChpx;
     EXPECT_EQ(prop_finder(&zeros, fcZeros, fc, raw.proc), kPnAllZeroTable) << fc;
@@ -158,10 +144,10 @@ TEST(BinTable, APositionOutsideTheWindowCachesUpTo84BinsFromItsBin) {
   for (uint32_t i = 0; i <= kBins; ++i) fcs.push_back(1000 + 10 * i);
   for (uint32_t i = 0; i < kBins; ++i) pns.push_back(50 + i);
   RawInstance raw;
-  LittleEndian table;
+  Bytes table;
   W97BteWindow& bins = raw.doc().bteChpx;
   const uint32_t fcPlus4 = AppendBinTable(table, &bins, fcs, pns);
-  raw.SetTableStream(table.bytes);
+  raw.SetTableStream(table.data());
 
   EXPECT_EQ(prop_finder(&bins, fcPlus4, 1105, raw.proc), 60u);  // bin 10
   EXPECT_EQ(bins.iBinFirst, 10u);
@@ -177,7 +163,7 @@ TEST(BinTable, APositionOutsideTheWindowCachesUpTo84BinsFromItsBin) {
   EXPECT_EQ(prop_finder(&bins, fcPlus4, 2605, raw.proc), 210u);
   EXPECT_EQ(prop_finder(&bins, fcPlus4, 2999, raw.proc), 249u);
 
-  raw.SetTableStream(table.bytes);
+  raw.SetTableStream(table.data());
   EXPECT_EQ(prop_finder(&bins, fcPlus4, 3000, raw.proc), 0u);  // past the table's last bin
 }
 
@@ -251,9 +237,9 @@ TEST(FormattingPage, AParagraphPageStepsThirteenBytesPerRun) {
 
 TEST(FormattingPage, APositionAtThePagesLastFcLoadsTheNextPage) {
   RawInstance raw;
-  LittleEndian table;
+  Bytes table;
   const uint32_t fcPlus4 = AppendBinTable(table, &raw.doc().bteChpx, {1000, 1060, 1200}, {3, 4});
-  raw.SetTableStream(table.bytes);
+  raw.SetTableStream(table.data());
   raw.SetWordDocument(WordDocument(
       FkpChpx, {{3, {.fcs = {1000, 1030, 1060}, .bxs = {1, 2}}}, {4, {.fcs = {1060, 1100, 1200}, .bxs = {3, 4}}}}));
   W97FkpCache cache = CacheWanting(FkpChpx, 3);
@@ -369,9 +355,9 @@ TEST(CurrentFc, ComesFromThePiecesPositionAndEncoding) {
 
 TEST(CharacterFinder, LoadsThePageOfTheCurrentCharacter) {
   RawInstance raw;
-  LittleEndian table;
+  Bytes table;
   raw.doc().fcPlcfBteChpx = AppendBinTable(table, &raw.doc().bteChpx, {0x600, 0x700}, {2});
-  raw.SetTableStream(table.bytes);
+  raw.SetTableStream(table.data());
   raw.SetWordDocument(WordDocument(FkpChpx, {{2, {.fcs = {0x600, 0x610, 0x620, 0x700}, .bxs = {1, 2, 3}}}}));
   raw.story->rgFc[0] = 0x40000C00;  // 8-bit text at 0x600
   raw.story->ichRead = 20;
@@ -384,9 +370,9 @@ TEST(CharacterFinder, LoadsThePageOfTheCurrentCharacter) {
 
 TEST(CharacterFinder, ATableOfZeroFcsMeansPageZero) {
   RawInstance raw;
-  LittleEndian table;
+  Bytes table;
   raw.doc().fcPlcfBteChpx = AppendBinTable(table, &raw.doc().bteChpx, {0, 0}, {2});
-  raw.SetTableStream(table.bytes);
+  raw.SetTableStream(table.data());
   raw.SetWordDocument(WordDocument(FkpChpx, {{2, {.fcs = {0x600, 0x700}, .bxs = {1}}}}));
   raw.story->rgFc[0] = 0x600;
   character_prop_finder(raw.proc);
@@ -406,11 +392,11 @@ class PieceFinders : public testing::Test {
   // piece markPiece; one page and one bin cover every piece.
   void Document(uint32_t cPcd, uint32_t iPcdLast, std::optional<uint32_t> markPiece) {
     *raw_.story = W97Story{};
-    LittleEndian table;
+    Bytes table;
     AppendPieceTable(table, cPcd, raw_.proc);
     const uint32_t fcPagesEnd = PieceFc(kPieces + 100);
     raw_.doc().fcPlcfBtePapx = AppendBinTable(table, &raw_.doc().btePapx, {kPieceFc, fcPagesEnd}, {kPapxPn});
-    raw_.SetTableStream(table.bytes);
+    raw_.SetTableStream(table.data());
     const uint32_t fcMarkEnd = markPiece ? PieceEndFc(*markPiece) : PieceFc(kPieces + 50);
     raw_.SetWordDocument(WordDocument(FkpPapx, {{kPapxPn, {.fcs = {kPieceFc, fcMarkEnd, fcPagesEnd}, .bxs = {8, 9}}}}));
     LoadPieceWindow(raw_.story, 0, iPcdLast, cPcd);

@@ -243,6 +243,38 @@ TEST_F(Word6Numbering, ANumberedParagraphGetsACounterAtItsPlace) {
   EXPECT_EQ(Send(1, 10), "");
 }
 
+TEST_F(Word6Numbering, ANumberTakesEachToggleThatItsRecordBothSetsAndGives) {
+  // ANLD flag bytes: the first holds fSetBold 0x10, fSetItalic 0x20, fSetSmallCaps 0x40 and
+  // fSetCaps 0x80; the second fSetStrike 0x01 and the values fBold 0x08, fItalic 0x10,
+  // fSmallCaps 0x20, fCaps 0x40, fStrike 0x80.
+  const struct {
+    const char* what;
+    uint8_t first;
+    uint8_t second;
+    const char* toggles;
+  } cases[] = {
+      {"italic", 0x20, 0x10, "SOSetAttribute(8,3,1,0)\n"},
+      {"small capitals", 0x40, 0x20, "SOSetAttribute(8,6,1,0)\n"},
+      {"capitals", 0x80, 0x40, "SOSetAttribute(8,9,1,0)\n"},
+      {"strike-through, set in the second byte", 0x00, 0x01 | 0x80, "SOSetAttribute(8,12,1,0)\n"},
+      {"all five", 0xF0, 0x01 | 0xF8,
+       "SOSetAttribute(8,2,1,0)\nSOSetAttribute(8,3,1,0)\nSOSetAttribute(8,6,1,0)\nSOSetAttribute(8,9,1,0)\n"
+       "SOSetAttribute(8,12,1,0)\n"},
+      {"values without their set flags", 0x00, 0xF8, ""},
+      {"set flags without their values", 0xF0, 0x01, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ANLD& anld = in.pap.anld;
+    anld.ftc = static_cast<int16_t>(0x8000);  // no font
+    anld.grfJcPrevHangSet = c.first;
+    anld.grfSetStrikeKulAttr = c.second;
+    const std::string sent = Send(1, 10, PapList | PapAnld);
+    const size_t begin = sent.find("SOSetTextColor(1,0)\n") + std::string("SOSetTextColor(1,0)\n").size();
+    EXPECT_EQ(sent.substr(begin, sent.find("SOSetAttribute(31,10,1,0)") - begin), c.toggles);
+  }
+}
+
 TEST_F(Word6Numbering, ABulletIsTheCountersStartAndItsOnlyText) {
   ANLD& anld = in.pap.anld;
   anld.nfc = 0xFF;

@@ -108,6 +108,37 @@ TEST(ModifierDriver, APiecesModifierFormatsTheTextOfThePiece) {
   }
 }
 
+TEST(ModifierDriver, APiecesParagraphPropertiesGoToTheParagraphWhoseEndItHolds) {
+  // A paragraph takes the paragraph properties of the piece that holds its mark, before its first
+  // character; a piece that only holds text in the middle of a paragraph changes its runs alone.
+  constexpr uint8_t kIsprmPJc = 5;
+  constexpr uint8_t kJcCentre = 1;
+  const uint16_t centred = SimplePrm(kIsprmPJc, kJcCentre);
+  const auto styleAlignmentAndText = [](const Event& e) {
+    return (e.call == "SOSetAttribute" && (e.args[0] == AttrApplyStyle || e.args[0] == AttrAlignment)) ||
+           e.call == "SOPutChar";
+  };
+  const struct {
+    const char* what;
+    Doc doc;
+    const char* expected;
+  } cases[] = {
+      {"the mark lies in a later piece", Doc().text("a").piece({.prm = centred}).text("b").paragraph(),
+       "SOSetAttribute(28,0,0,0)\nSOSetAttribute(12,3,0,0)\nSOPutChar \"ab\"\n"},
+      {"the whole paragraph lies in the piece",
+       Doc().text("a").paragraph().piece({.prm = centred}).text("b").paragraph(),
+       "SOSetAttribute(28,0,0,0)\nSOPutChar \"a\"\n"
+       "SOSetAttribute(28,0,0,0)\nSOSetAttribute(12,3,0,0)\nSOPutChar \"b\"\n"},
+      {"the piece ends before the mark",
+       Doc().text("a").piece({.prm = centred}).text("b").piece({}).text("c").paragraph(),
+       "SOSetAttribute(28,0,0,0)\nSOPutChar \"abc\"\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Where(TextCalls(ReadThrough(c.doc).recorder), styleAlignmentAndText).Render(), c.expected);
+  }
+}
+
 TEST(ModifierDriver, AModifierNamingAMissingPropertyListIsDamageReportedOnce) {
   const Doc doc = Doc()
                       .prc(kBold)
@@ -140,9 +171,7 @@ std::vector<std::pair<int32_t, int32_t>> FramePositions(const Doc& doc) {
 TEST(ModifierDriver, ACellTakesThePositionOfItsTableFromTheRowEnd) {
   // The cells' paragraphs name a frame relative to the page; the row's end gives the position.
   const std::vector<uint8_t> framed = Join({Sprm(sprmPFInTable, {1}), Sprm(sprmPPc, {0x20})});
-  constexpr uint16_t kSprmTDxaAbs = 0x940E;
-  constexpr uint16_t kSprmTDyaAbs = 0x940F;
-  const std::vector<uint8_t> rowPosition = Join({SprmWord(kSprmTDxaAbs, 1440), SprmWord(kSprmTDyaAbs, 0)});
+  const std::vector<uint8_t> rowPosition = Join({SprmWord(sprmTDxaAbs, 1440), SprmWord(sprmTDyaAbs, 0)});
   const Doc doc = Doc()
                       .text("a")
                       .paragraph(0, framed)

@@ -178,11 +178,11 @@ TEST_F(PicHandlerTest, IncludePictureWithTheLinkSwitchLinksTheNamedFile) {
   };
   const std::vector<Case> cases = {
       {u" INCLUDEPICTURE \"C:\\\\pics\\\\door one.png\" \\d ",
-       "SORegisterString(0x14B00000,20) \"C:\\\\pics\\\\door one.png\" -> 1\n"
-       "SOBeginDescription(0) -> 2\nSOSetAttribute(193,2,1,0)\nSOSetAttribute(194,0,0,0)\n"},
+       "SOBeginDescription(0) -> 1\nSORegisterString(0x14B00000,20) \"C:\\\\pics\\\\door one.png\" -> 2\n"
+       "SOSetAttribute(193,2,2,0)\nSOSetAttribute(194,0,0,0)\n"},
       {u"INCLUDEPICTURE door.png \\* MERGEFORMAT \\D",
-       "SORegisterString(0x14B00000,8) \"door.png\" -> 1\n"
-       "SOBeginDescription(0) -> 2\nSOSetAttribute(193,2,1,0)\nSOSetAttribute(194,0,0,0)\n"},
+       "SOBeginDescription(0) -> 1\nSORegisterString(0x14B00000,8) \"door.png\" -> 2\n"
+       "SOSetAttribute(193,2,2,0)\nSOSetAttribute(194,0,0,0)\n"},
       // Without the switch the document keeps the picture, and its header says where.
       {u" INCLUDEPICTURE \"door.png\" \\* MERGEFORMAT ",
        "SOBeginDescription(0) -> 1\nSOSetAttribute(193,1,81,0)\nSOSetAttribute(193,8,68,10)\n"
@@ -209,8 +209,8 @@ TEST_F(PicHandlerTest, ALinkedPictureNamesItsFileAfterTheHeader) {
   Add("Data", PictureEntry({.mm = 102}, name));
   PlacePicture(0);
   EXPECT_EQ(Locations(),
-            "SORegisterString(0x14B00000,9) \"door.png!\" -> 1\n"
-            "SOBeginDescription(0) -> 2\nSOSetAttribute(193,2,1,0)\nSOSetAttribute(194,0,0,0)\n");
+            "SOBeginDescription(0) -> 1\nSORegisterString(0x14B00000,9) \"door.png!\" -> 2\n"
+            "SOSetAttribute(193,2,2,0)\nSOSetAttribute(194,0,0,0)\n");
 }
 
 TEST_F(PicHandlerTest, WithoutTheDataStreamOrAHeaderNothingIsPlaced) {

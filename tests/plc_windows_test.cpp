@@ -9,32 +9,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/bytes.h"
 #include "support/raw_instance.h"
 
 namespace {
-
-struct LittleEndian {
-  std::vector<uint8_t> bytes;
-  LittleEndian& u16(uint16_t v) {
-    bytes.push_back(static_cast<uint8_t>(v));
-    bytes.push_back(static_cast<uint8_t>(v >> 8));
-    return *this;
-  }
-  LittleEndian& u32(uint32_t v) { return u16(static_cast<uint16_t>(v)).u16(static_cast<uint16_t>(v >> 16)); }
-  LittleEndian& fill(size_t count, uint8_t byte) {
-    bytes.insert(bytes.end(), count, byte);
-    return *this;
-  }
-  uint32_t size() const { return static_cast<uint32_t>(bytes.size()); }
-};
 
 // Tables lie after other bytes of the table stream, so that a loader that ignores fcPlc fails.
 constexpr uint32_t kFcTable = 0x30;
 // What no loader writes: the slots a load leaves alone keep it.
 constexpr uint32_t kUntouched = 0xA5A5A5A5;
-constexpr uint16_t kUntouched16 = 0xA5A5;
 
-LittleEndian TableStream() { return LittleEndian{}.fill(kFcTable, 0xEE); }
+Bytes TableStream() { return Bytes{}.fill(kFcTable, 0xEE); }
 
 template <typename T, size_t N>
 void Poison(T (&slots)[N]) {
@@ -90,9 +75,9 @@ std::vector<uint32_t> Range(uint32_t first, uint32_t count, uint32_t step = 1) {
 
 TEST(BookmarkWindow, LoadsTenCpsAtATimeAndTheClosingCpAtTheEnd) {
   RawInstance raw;
-  LittleEndian table = TableStream();
+  Bytes table = TableStream();
   for (uint32_t i = 0; i <= 25; ++i) table.u32(100 + i);  // CP[i] = 100 + i
-  raw.SetTableStream(table.bytes);
+  raw.SetTableStream(table.data());
 
   struct Case {
     uint32_t cEntries, iBase, iCur;
@@ -131,10 +116,10 @@ TEST(FieldWindow, PassesOverFieldCharactersBeforeThePosition) {
   RawInstance raw;
   // Four field characters at CPs 2, 5, 9 and 14: a field begin, separator, end, and a begin.
   const uint16_t flds[] = {Fld(19, 37), Fld(20, 0), Fld(21, 0x40), Fld(19, 88)};
-  LittleEndian table = TableStream();
+  Bytes table = TableStream();
   for (uint32_t cp : {2, 5, 9, 14, 20}) table.u32(cp);
   for (uint16_t fld : flds) table.u16(fld);
-  raw.SetTableStream(table.bytes);
+  raw.SetTableStream(table.data());
 
   struct Case {
     uint32_t iBase, iCur, cp;
@@ -162,10 +147,10 @@ TEST(FieldWindow, PassesOverFieldCharactersBeforeThePosition) {
 TEST(FieldWindow, IndexesOfA72000EntryTableDoNotWrap) {
   constexpr uint32_t kFields = 72000;
   RawInstance raw;
-  LittleEndian table = TableStream();
+  Bytes table = TableStream();
   for (uint32_t i = 0; i <= kFields; ++i) table.u32(3 * i);  // CP[i] = 3i
   for (uint32_t i = 0; i < kFields; ++i) table.u16(static_cast<uint16_t>(i * 7));
-  raw.SetTableStream(table.bytes);
+  raw.SetTableStream(table.data());
   W97FldWindow w = WindowOver<W97FldWindow>(kFields, 0, 0);
 
   // Every field character before CP 210,000 lies before the position.
@@ -189,9 +174,9 @@ TEST(FieldWindow, IndexesOfA72000EntryTableDoNotWrap) {
 
 TEST(FieldWindow, ATableCutShortStopsTheSkipAtItsEnd) {
   RawInstance raw;
-  LittleEndian table = TableStream();
+  Bytes table = TableStream();
   for (uint32_t i = 0; i <= 10; ++i) table.u32(i);
-  raw.SetTableStream(table.bytes);
+  raw.SetTableStream(table.data());
   // A count that the table stream cannot hold: past its end every CP reads as 0xFFFFFFFF, which
   // lies after every position, so the skip ends there instead of running through the count.
   W97FldWindow w = WindowOver<W97FldWindow>(700000000, 0, 0);
@@ -199,6 +184,68 @@ TEST(FieldWindow, ATableCutShortStopsTheSkipAtItsEnd) {
   EXPECT_EQ(w.iBase, 11u);
   // Such an entry is a field limit that the reader never reaches, not one at CP 0.
   EXPECT_EQ(w.rgCp[0], UINT32_MAX);
+}
+
+// The text boxes of a story start its field window over at entry 0, each at its own position,
+// and the loader must find what a skip from there finds: the first entry from the consumer's on
+// whose CP + 1 is not below the position. Boxes come in order, out of it, at one position twice
+// and past the table's end; the table is out of order in its middle, as a damaged one may be.
+TEST(FieldWindow, AWindowStartedOverAtEachBoxFindsTheFirstFieldNotBeforeIt) {
+  const std::vector<uint32_t> cps = {2, 5, 40, 9, 14, 30, 31, 50, 60, 61, 62, 63, 70, 80};  // and the closing CP
+  const auto cEntries = static_cast<uint32_t>(cps.size() - 1);
+  const auto firstNotBelow = [&](uint32_t from, uint32_t cp) {
+    uint32_t i = from;
+    while (i < cEntries && cps[i] + 1 < cp) ++i;
+    return i;
+  };
+  RawInstance raw;
+  Bytes table = TableStream();
+  for (uint32_t cp : cps) table.u32(cp);
+  for (uint32_t i = 0; i < cEntries; ++i) table.u16(Fld(19, static_cast<uint8_t>(i)));
+  raw.SetTableStream(table.data());
+
+  struct Box {
+    uint32_t iFrom;  // 0 for a box; else where a consumer stands
+    uint32_t cp;
+  };
+  // 35 after 45: the entry at CP 40 was passed on the way, and lies after the box.
+  const Box boxes[] = {{0, 6}, {0, 15}, {0, 10}, {0, 32},  {0, 45}, {0, 35}, {2, 50},
+                       {0, 3}, {0, 55}, {9, 58}, {0, 100}, {0, 0},  {0, 61}};
+  W97FldWindow w = WindowOver<W97FldWindow>(cEntries, 0, 0);
+  for (const Box& box : boxes) {
+    SCOPED_TRACE(testing::Message() << "from " << box.iFrom << " to " << box.cp);
+    w.iBase = box.iFrom;
+    w.iCur = 0;
+    Poison(w.rgCp);
+    fld_handler(&w, box.cp, raw.proc);
+    const uint32_t first = firstNotBelow(box.iFrom, box.cp);
+    EXPECT_EQ(w.iBase, first);
+    std::vector<uint32_t> expected;
+    for (uint32_t i = first; i < cps.size() && expected.size() < kWindowEntries; ++i) expected.push_back(cps[i] + 1);
+    EXPECT_EQ(Loaded(w.rgCp), expected);
+    if (first < cEntries) {
+      EXPECT_EQ(w.rgFld[0], Fld(19, static_cast<uint8_t>(first)));
+    }
+  }
+}
+
+TEST(FieldWindow, FldsThatTheTableStreamCutsOffReadAsAllOnes) {
+  // Four entries whose FLDs the stream ends inside: the third keeps its first byte, as the end of
+  // data gives every byte after it as 0xFF.
+  RawInstance raw;
+  Bytes table = TableStream();
+  for (uint32_t cp : {2, 5, 9, 14, 20}) table.u32(cp);
+  table.u16(Fld(19, 37));
+  table.u16(Fld(20, 0));
+  table.fill(1, 21);
+  raw.SetTableStream(table.data());
+  W97FldWindow w = WindowOver<W97FldWindow>(4, 0, 0);
+  Poison(w.rgFld);
+  fld_handler(&w, 0, raw.proc);
+  EXPECT_EQ(w.rgFld[0], Fld(19, 37));
+  EXPECT_EQ(w.rgFld[1], Fld(20, 0));
+  EXPECT_EQ(w.rgFld[2], Fld(21, 0xFF));
+  EXPECT_EQ(w.rgFld[3], 0xFFFF);
 }
 
 // ---- Drawn-object anchors ----
@@ -213,13 +260,13 @@ struct Fspa {
 TEST(AnchorWindow, LoadsEachAnchorsShapeAndPassesOverEarlierAnchors) {
   RawInstance raw;
   const Fspa fspas[] = {{1025, -100, 200, 1500, 2200, 0x4000, 7}, {1026, 10, 20, 30, 40, 0x0001, 0}};
-  LittleEndian table = TableStream();
+  Bytes table = TableStream();
   for (uint32_t cp : {4, 6, 30}) table.u32(cp);
   for (const Fspa& f : fspas) {
     table.u32(f.spid).u32(static_cast<uint32_t>(f.xaLeft)).u32(static_cast<uint32_t>(f.yaTop));
     table.u32(static_cast<uint32_t>(f.xaRight)).u32(static_cast<uint32_t>(f.yaBottom)).u16(f.grf).u32(f.cTxbx);
   }
-  raw.SetTableStream(table.bytes);
+  raw.SetTableStream(table.data());
 
   struct Case {
     uint32_t cp;
@@ -255,12 +302,12 @@ class NoteWindow : public testing::Test {
   // 5 and 12 of the note story. The text table ends with CPs 20 and 22: a window that reaches the
   // closing entry reads one CP past it.
   void SetUp() override {
-    LittleEndian table = TableStream();
+    Bytes table = TableStream();
     for (uint32_t cp : {10, 40, 70, 100}) table.u32(cp);
     for (uint16_t frd : {uint16_t{1}, uint16_t{0}, uint16_t{1}}) table.u16(frd);
-    fcTxt_ = table.size();
+    fcTxt_ = table.position();
     for (uint32_t cp : {0, 5, 12, 20, 22}) table.u32(cp);
-    raw_.SetTableStream(table.bytes);
+    raw_.SetTableStream(table.data());
   }
 
   W97SubdocWindow NoteWindowFor(uint16_t grfRef, uint32_t cEntries = 3) {
@@ -320,9 +367,9 @@ TEST_F(NoteWindow, AWindowStoresElevenValuesAtMostWhateverTheCount) {
 
 TEST(NoteWindowDamage, ANoteThatEndsBeforeItStartsHoldsNoText) {
   RawInstance raw;
-  LittleEndian table = TableStream();
+  Bytes table = TableStream();
   for (uint32_t cp : {0, 9, 4, 12}) table.u32(cp);
-  raw.SetTableStream(table.bytes);
+  raw.SetTableStream(table.data());
   W97SubdocWindow w = TextWindow(2, 0, 0, RefNone);
   subdoc_handler(&w, 0, 2, raw.proc);
   // The second note's text would end 5 CPs before it starts.
@@ -333,11 +380,11 @@ TEST(NoteWindowDamage, ANoteThatEndsBeforeItStartsHoldsNoText) {
 
 TEST(TextBoxWindow, LoadsStartsLengthsAndShapeIdsAndStartsOverPastTheEnd) {
   RawInstance raw;
-  LittleEndian table = TableStream();
+  Bytes table = TableStream();
   for (uint32_t cp : {0, 5, 9}) table.u32(cp);
   // The shape id lies 14 bytes into each FTXBXS; the bytes around it are noise to the reader.
   for (uint32_t lid : {0x401u, 0x402u}) table.fill(14, 0x77).u32(lid).fill(4, 0x66);
-  raw.SetTableStream(table.bytes);
+  raw.SetTableStream(table.data());
 
   // What each load must hold in its first slots; the slots after the closing CP are not the
   // table's and are not checked.

@@ -290,7 +290,33 @@ Doc WithCharacterPageEndingAt(Doc doc, uint32_t cp) {
   return doc.patch("WordDocument", static_cast<uint32_t>(page + 4 * crun), U32Bytes(U32At(streams.word, kFcMin) + cp));
 }
 
+// Two runs of a character page that end one byte into the wide character "c": the end of each is
+// the next character, so the run cursor steps through them without the position moving on, and
+// the look-up at the page's last run places it on the first of them again. The header claims far
+// more text than the pieces hold, so the passes that the claimed text allows cannot end the loop
+// in time.
+Doc WithRunsEndingInsideAWideCharacter() {
+  constexpr uint32_t kClaimedText = 100000;
+  Doc doc = Doc()
+                .piece({.encoding = Encoding::Unicode})
+                .text("ab")
+                .run("cd", Sprm(sprmCFBold, {1}))
+                .text("ef")
+                .paragraph()
+                .fibLong(FibLong::ccpText, kClaimedText);
+  const Streams streams = StreamsOf(doc);
+  const size_t page = FirstPage(streams, FibPair::PlcfBteChpx);
+  const uint32_t insideC = U32At(streams.word, kFcMin) + 2 * kBytesPerWideChar + 1;
+  for (const size_t run : {1, 2}) {
+    doc.patch("WordDocument", static_cast<uint32_t>(page + 4 * (run + 1)), U32Bytes(insideC));
+  }
+  return doc;
+}
+
 TEST(ReadCall, AReadingThatCannotGoOnEndsTheDocumentAsDamaged) {
+  // A reading cut short makes a few thousand calls at most, however long the header says the
+  // document is; one that runs on until the claimed text is spent makes hundreds of thousands.
+  constexpr size_t kCallsOfAShortReading = 10000;
   const Doc plain = Doc().text("abc").paragraph().text("def").paragraph();
   const uint32_t fcText = U32At(StreamsOf(plain).word, kFcMin);
   const struct {
@@ -301,6 +327,7 @@ TEST(ReadCall, AReadingThatCannotGoOnEndsTheDocumentAsDamaged) {
       {"the text can be read no further than the stream holds it", Doc(plain).truncateWordDocument(fcText + 5),
        "abc/d$"},
       {"the formatting of the next character is never found", WithCharacterPageEndingAt(Doc(plain), 2), "ab$"},
+      {"the run cursor goes round runs that end inside a character", WithRunsEndingInsideAWideCharacter(), "ab$"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -309,6 +336,7 @@ TEST(ReadCall, AReadingThatCannotGoOnEndsTheDocumentAsDamaged) {
     EXPECT_EQ(Shown(text.events), c.shown);
     EXPECT_FALSE(text.Of("SOReportError").empty());
     EXPECT_EQ(read.reads, std::vector<int32_t>{VwReadEnd});
+    EXPECT_LT(read.recorder.events.size(), kCallsOfAShortReading);
   }
 }
 

@@ -38,7 +38,7 @@ TEST(RecordingHost, RecordsArgumentsRecordsAndTextAndMergesCharacterRuns) {
   SOSetNoteFormat(2, &note, proc);
   const uint16_t arial[] = {'A', 'r', 'i', 'a', 'l', 0};
   SOPutFontEntry(2, arial, 6, CharsetUnicode, proc);
-  SOSetFontByName(FontByNameKind, "Symbol", proc);
+  SOSetFontByName("Symbol", proc);
   SOPutTableRow(-108, 240, 2, 1, 3, proc);
 
   EXPECT_EQ(block.recorder.Render(),

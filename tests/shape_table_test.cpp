@@ -7,6 +7,7 @@
 
 #include "frame/host/routines.h"
 #include "pictures/shape_table.h"
+#include "pictures/spid_index.h"
 #include "support/drawing_builder.h"
 #include "support/raw_instance.h"
 
@@ -56,6 +57,26 @@ TEST_F(ShapeTableTest, TwoDrawingsGiveOneEntryPerShapeInFileOrder) {
   EXPECT_EQ(Find(1027), nullptr) << "beyond its drawing's count";
   EXPECT_EQ(Find(0), nullptr);
   EXPECT_NE(ctx().fcBStore, 0u);
+}
+
+// Text boxes and drawn objects look their shapes up by id: each finds the first entry in file
+// order with the id, through the table's index or, when memory was short for one, by a search
+// of the table as it stands.
+TEST_F(ShapeTableTest, ALookUpFindsTheFirstShapeWithTheIdInFileOrder) {
+  const RecordBytes main = Drawing(6, {Patriarch(1024), Shape(1030), Shape(1025), Shape(1030), Shape(7), Shape(1025)});
+  const RecordBytes header = Drawing(2, {Patriarch(1024), Shape(2049)});
+  EXPECT_EQ(Build(DrawingGroup({}, {main, header})), 0);
+  ASSERT_EQ(Spids(), (std::vector<uint32_t>{1024, 1030, 1025, 1030, 7, 1025, 1024, 2049}));
+  constexpr int kNone = -1;
+  const std::pair<uint32_t, int> firsts[] = {{1024, 0}, {1030, 1},     {1025, 2},  {7, 4},
+                                             {2049, 7}, {1026, kNone}, {0, kNone}, {UINT32_MAX, kNone}};
+  for (const bool indexed : {true, false}) {
+    if (!indexed) FreeSpidIndex(&ctx().spidIndex);
+    for (const auto& [spid, first] : firsts) {
+      EXPECT_EQ(Find(spid), first == kNone ? nullptr : &ctx().rgShape[first])
+          << spid << (indexed ? " through the index" : " searched");
+    }
+  }
 }
 
 TEST_F(ShapeTableTest, APictureShapeKeepsItsStoreEntryAndCrops) {

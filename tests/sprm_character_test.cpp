@@ -3,25 +3,12 @@
 // majority sprms that hand a run's properties back to its style.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "sprm_fixture.h"
 
 namespace {
 
-using StoryField = std::function<int64_t(const W97Story&)>;
-
-struct CharacterCase {
-  const char* name;
-  SprmList list;
-  StoryField field;
-  int64_t expected;
-  uint32_t changed;
-  uint32_t changed2;
-};
-
 TEST(CharacterSprms, EachStoresItsFieldAndSetsItsBits) {
-  const CharacterCase cases[] = {
+  const StoreCase cases[] = {
       {"deleted revision", List().sprm(sprmCFRMarkDel).u8(1), [](auto& s) { return s.chp.fRMarkDel; }, 1, ChpRMarkDel,
        0},
       {"inserted revision", List().sprm(sprmCFRMark).u8(1), [](auto& s) { return s.chp.fRMark; }, 1, ChpRMark, 0},
@@ -92,7 +79,7 @@ TEST(CharacterSprms, EachStoresItsFieldAndSetsItsBits) {
       {"size and position: a 0 position stays", List().sprm(sprmCSizePos).u8(30).u8(0).u8(0),
        [](auto& s) { return s.chp.hps * 0x10000 + s.chp.hpsPos; }, 30 * 0x10000 + 3, ChpSize, 0},
   };
-  for (const CharacterCase& c : cases) {
+  for (const StoreCase& c : cases) {
     SCOPED_TRACE(c.name);
     SprmInstance in;
     in.story.chp.istd = 2;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "frame/allocate.h"
@@ -52,6 +53,18 @@ class SprmList {
 };
 
 inline SprmList List() { return SprmList(); }
+
+// A sprm that stores its operand in one field of the story's records: the list, the field, the
+// value it holds afterwards and the bits of the record's two change masks that the list sets.
+using StoryField = std::function<int64_t(const W97Story&)>;
+struct StoreCase {
+  const char* name;
+  SprmList list;
+  StoryField field;
+  int64_t expected;
+  uint32_t changed;
+  uint32_t changed2;
+};
 
 class SprmInstance {
  public:

@@ -3,7 +3,6 @@
 // descriptor and the tab lists.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 #include "sprm_fixture.h"
@@ -11,19 +10,8 @@
 
 namespace {
 
-using StoryField = std::function<int64_t(const W97Story&)>;
-
-struct ParagraphCase {
-  const char* name;
-  SprmList list;
-  StoryField field;
-  int64_t expected;
-  uint32_t changed;
-  uint32_t changed2;
-};
-
 TEST(ParagraphSprms, EachStoresItsFieldAndSetsItsBits) {
-  const ParagraphCase cases[] = {
+  const StoreCase cases[] = {
       {"justification keeps two bits", List().sprm(sprmPJc80).u8(6), [](auto& s) { return s.pap.jc; }, 2,
        PapJustification, 0},
       {"keep lines together", List().sprm(sprmPFKeep).u8(5), [](auto& s) { return s.pap.fKeep; }, 1, PapKeep, 0},
@@ -91,7 +79,7 @@ TEST(ParagraphSprms, EachStoresItsFieldAndSetsItsBits) {
       {"anchors: both given", List().sprm(sprmPPc).u8(0x90), [](auto& s) { return s.pap.pcVert * 16 + s.pap.pcHorz; },
        0x12, PapFrame | PapHorzAnchorGiven | PapVertAnchorGiven, 0},
   };
-  for (const ParagraphCase& c : cases) {
+  for (const StoreCase& c : cases) {
     SCOPED_TRACE(c.name);
     SprmInstance in;
     in.story.pap.pcVert = 2;  // anchors that a sprm leaves show

@@ -165,6 +165,8 @@ TEST(TableSprms, CellSprmsOfTheRowsEnd) {
        }},
       {"delete past the row deletes to its end", List().sprm(sprmTDelete).u16(0x6403),
        [](const TAP& tap) { EXPECT_EQ(tap.itcMac, 3); }},
+      {"delete of cells the row does not have deletes nothing", List().sprm(sprmTDelete).u16(0x0907),
+       [](const TAP& tap) { EXPECT_EQ(tap.itcMac, 5); }},
       {"merge cells 1 to 3", List().sprm(sprmTMerge).u16(0x0301),
        [](const TAP& tap) {
          EXPECT_EQ(tap.rgtc[1].fFirstMerged, 1);
@@ -201,10 +203,12 @@ TEST(TableSprms, CellSprmsOfTheRowsEnd) {
          EXPECT_EQ(tap.rgdxaWidth[2], 700);
          EXPECT_EQ(tap.rgdxaWidth[3], 500);
        }},
-      {"widths stop at the row's last cell", List().sprm(sprmTDxaCol).u32(0x02BCFF03),
+      {"widths past the row stop at the record's last entry", List().sprm(sprmTDxaCol).u32(0x02BCFF03),
        [](const TAP& tap) {
+         EXPECT_EQ(tap.rgdxaWidth[2], 500);
          EXPECT_EQ(tap.rgdxaWidth[4], 700);
-         EXPECT_EQ(tap.rgdxaWidth[5], 2500) << "the last boundary stays";
+         EXPECT_EQ(tap.rgdxaWidth[kMaxCells], 700);
+         EXPECT_EQ(tap.itcMac, 5);
        }},
       {"shading of cells 0 to 4", List().sprm(sprmTSetShd80).u32(0x00330500),
        [](const TAP& tap) { EXPECT_EQ(tap.rgtc[4].shd, 0x33); }},
@@ -232,7 +236,9 @@ TEST(TableSprms, CellSprmsOfTheRowsEnd) {
          EXPECT_EQ(tap.rgtc[2].fVertMerge, 1);
        }},
       {"vertical merge of a cell past the row", List().sprm(sprmTVertMerge).counted(SprmList().u8(5).u8(3)),
-       [](const TAP& tap) { EXPECT_EQ(tap.rgtc[5].fVertRestart, 0); }},
+       [](const TAP& tap) { EXPECT_EQ(tap.rgtc[5].fVertRestart, 1) << "the record holds it"; }},
+      {"vertical merge of a cell past the record", List().sprm(sprmTVertMerge).counted(SprmList().u8(kMaxCells).u8(3)),
+       [](const TAP& tap) { EXPECT_EQ(tap.rgtc[kMaxCells - 1].fVertRestart, 0); }},
   };
   for (const CellCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "properties/char_output.h"
 #include "structure/story.h"
 #include "text_fixture.h"
 
@@ -127,6 +128,43 @@ TEST(Stories, EntriesTooShortToHoldTextAreEmpty) {
             "/\n");
 }
 
+// The CPs of a document's main text-box table (PlcftxbxTxt), given in place of the builder's.
+Doc WithTextBoxCps(Doc doc, const std::vector<uint32_t>& cps) {
+  constexpr size_t kRgFcLcb = 154;  // the header's (fc, lcb) pairs
+  std::vector<uint8_t> word;
+  for (const CfbEntry& entry : doc.streams()) {
+    if (entry.path == "WordDocument") word = entry.data;
+  }
+  const size_t pair = kRgFcLcb + 8 * static_cast<size_t>(FibPair::PlcftxbxTxt);
+  uint32_t fc = 0;
+  for (size_t i = 0; i < 4; ++i) fc |= static_cast<uint32_t>(word.at(pair + i)) << (8 * i);
+  std::vector<uint8_t> bytes;
+  for (const uint32_t cp : cps) {
+    for (size_t i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(cp >> (8 * i)));
+  }
+  return doc.patch("1Table", fc, bytes);
+}
+
+TEST(Stories, TextBoxesOfATableThatGoesBackReadNoTextTwice) {
+  // Each box holds three letters and its paragraph end: a sound table starts them at 0, 4 and 8,
+  // and its closing guard at 12. Here the third box starts at 0 again, so that its entry takes in
+  // the first two boxes' text as well, and the second box's entry is empty. A box begins no
+  // earlier than where the text-box story stands, after the first box: the third keeps the unread
+  // rest of its entry. Without that, a table of thousands of such entries would read the story's
+  // text thousands of times over.
+  const Doc doc = WithTextBoxCps(Doc().textBox("abc").textBox("def").textBox("ghi").text("x").paragraph(), {0, 4, 0});
+  const Recorder read = ReadThrough(doc).recorder;
+  EXPECT_TRUE(TextCalls(read).Of("SOReportError").empty());
+  EXPECT_EQ(Stories(read),
+            "{box 30000401\n"
+            "abc\n"
+            "}box \n"
+            "{box 30000403\n"
+            "def/ghi\n"
+            "}box \n"
+            "x/\n");
+}
+
 Doc AllSixHeaders() {
   return Doc()
       .header(HeaderKind::EvenHeader, "EH")
@@ -151,6 +189,63 @@ std::vector<std::string> Declarations(const Recorder& recorder) {
     if (!structure) kept.push_back(line);
   }
   return kept;
+}
+
+// The bold and plain letters of the main text as the host receives them: bold from the run's
+// bold toggle on to its return to the paragraph's style.
+struct Boldness {
+  int boldAsBold = 0;    // 'b' received bold
+  int plainAsPlain = 0;  // 'p' received plain
+  int wrong = 0;         // either received otherwise
+};
+
+Boldness BoldnessOf(const Recorder& recorder) {
+  Boldness seen;
+  bool fBold = false;
+  for (const Event& e : TextCalls(recorder).events) {
+    if (e.call == "SOSetAttribute" && e.args[0] == AttrToggle && e.args[1] == CharBold) {
+      fBold = e.args[2] == ToggleOn;
+    } else if (e.call == "SOSetAttribute" && (e.args[0] == AttrAsInStyle || e.args[0] == AttrApplyStyle)) {
+      fBold = false;
+    } else if (e.call == "SOPutChar") {
+      for (const char16_t unit : e.text) {
+        if (unit != u'b' && unit != u'p') continue;
+        if (fBold != (unit == u'b')) {
+          ++seen.wrong;
+        } else {
+          ++(fBold ? seen.boldAsBold : seen.plainAsPlain);
+        }
+      }
+    }
+  }
+  return seen;
+}
+
+TEST(Stories, TextOnEitherSideOfANoteKeepsTheFormattingOfItsRuns) {
+  // Runs of one letter, bold and plain in turn, enough for the main text's character pages to
+  // need far more bins than one look-up caches; the notes' text lies after all of them, and a
+  // note every thousand runs sends the reader there and back. Read through, and stopped and
+  // resumed at every paragraph, each letter arrives with its own run's formatting.
+  constexpr int kRuns = 12000;
+  constexpr int kRunsBetweenNotes = 1000;
+  const std::vector<uint8_t> bold = Sprm(sprmCFBold, {1});
+  Doc doc;
+  for (int i = 1; i <= kRuns; ++i) {
+    if (i % 2 == 0) {
+      doc.run("b", bold);
+    } else {
+      doc.text("p");
+    }
+    if (i % kRunsBetweenNotes == 0) doc.footnote("n").paragraph();
+  }
+  const HostOptions stepwise{.answerBreak = [](uint32_t code) { return code == BreakParagraph ? 1u : 0u; },
+                             .rereadAfterRestore = true};
+  for (const HostOptions& options : {HostOptions{}, stepwise}) {
+    const Boldness seen = BoldnessOf(ReadThrough(doc, options).recorder);
+    EXPECT_EQ(seen.boldAsBold, kRuns / 2);
+    EXPECT_EQ(seen.plainAsPlain, kRuns / 2);
+    EXPECT_EQ(seen.wrong, 0);
+  }
 }
 
 TEST(Headers, EachKindIsDeclaredForThePagesThatShowItAndTheOthersArePassedOver) {

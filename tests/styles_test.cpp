@@ -115,6 +115,29 @@ TEST(Styles, AStylesOwnExceptionsGoInsideItsDefinition) {
   }
 }
 
+TEST(Styles, AStyleInATableBeginsAndEndsNoTable) {
+  // A style's properties describe no paragraph of the text: the host's tables are begun and
+  // ended by the text alone, whether the section's headers are still to come or not.
+  Style cell = Named(1, 0);
+  cell.papx = Sprm(sprmPFInTable, {1});
+  cell.papx.insert(cell.papx.end(), kCentred.begin(), kCentred.end());
+  Style next = Named(2, 0);
+  next.papx = kCentred;
+  for (const uint8_t grpfIhdt : {uint8_t{0}, uint8_t{0x3F}}) {
+    SCOPED_TRACE(grpfIhdt);
+    DefinitionsInstance s;
+    s.proc->resume.sep.grpfIhdt = grpfIhdt;
+    s.UseTablesOf(Doc().style(cell).style(next));
+    ASSERT_EQ(s.SendStylesheet(), 0);
+    const std::vector<SentDefinition> sent = DefinitionsIn(s.recorder);
+    ASSERT_EQ(sent.size(), 4u);  // the root entry, Normal and the two styles
+    EXPECT_EQ(sent[2].body, "SOSetAttribute(12,3,0,0)\n");
+    EXPECT_EQ(sent[3].body, "SOSetAttribute(12,3,0,0)\n");
+    EXPECT_EQ(s.story.fTableOpen, 0);
+    EXPECT_EQ(s.story.fTableDeferred, 0);
+  }
+}
+
 TEST(Styles, BuiltInStylesGoOutWithTheHostsIdsAndNoteReferencesAreMarked) {
   const struct {
     uint16_t sti;
@@ -211,6 +234,18 @@ TEST(Styles, ADamagedDefinitionIsReadNoFurtherThanItsBytes) {
     EXPECT_EQ(sent[2].name, u"S1");
     EXPECT_EQ(sent[2].body, "SOSetAttribute(12,3,0,0)\n") << "what the stylesheet holds of it is applied";
     EXPECT_EQ(s.recorder.Of("SOReportError").size(), 0u);
+  }
+  {
+    SCOPED_TRACE("a definition of which the stylesheet holds the length word alone");
+    DefinitionsInstance s;
+    s.UseTablesOf(Doc().style(Named(1, 0)));
+    // The stylesheet now ends where the STD begins, just after its slot's length word: the STD's
+    // fixed part comes before its name count.
+    constexpr uint32_t kCbStdBase = 10;
+    const auto fcNameCount = static_cast<uint32_t>(NameCountAt(s.table(), u"S1"));
+    s.doc.lcbStshf = fcNameCount - kCbStdBase - s.doc.fcStshf;
+    ASSERT_EQ(s.SendStylesheet(), 0);
+    EXPECT_EQ(s.recorder.Of("SOReportError").size(), 1u) << "a definition that no window reaches is damaged";
   }
   {
     SCOPED_TRACE("a name of 300 units");

@@ -131,4 +131,62 @@ TEST(TableRows, AStopAtARowEndIsTakenOnlyAfterTheTablesLastRow) {
             "SOPutChar \"end\"\nSOPutBreak(1,0) -> 0\nSOPutBreak(2,0) -> 0\nVwStreamRead(0xFFFFFFFF)\n");
 }
 
+// A stop that is dropped leaves no trace: each paragraph after the table has its style applied
+// before its text, whichever row end the host asked to stop at. A stop at the table's last row is
+// dropped too when the next paragraph begins with a note reference, which enters the note.
+TEST(TableRows, ADroppedRowEndStopWithholdsNoParagraphStyle) {
+  const auto styled = [](Doc doc) { return doc.style({.istd = 1, .name = u"One"}).style({.istd = 2, .name = u"Two"}); };
+  const struct {
+    const char* what;
+    Doc doc;
+    uint32_t stopAtRowEnd;  // the row end, counted from 1, that the host asks to stop at
+    std::string expected;
+  } cases[] = {
+      {"a middle row",
+       styled(Doc().cell("a").rowEnd({}).cell("b").rowEnd({}))
+           .text("p")
+           .paragraph(1, {})
+           .text("q")
+           .paragraph(2, {})
+           .text("r")
+           .paragraph(1, {}),
+       1,
+       "SOPutBreak(19,0) -> 1\nSOPutBreak(19,0) -> 0\nSOSetAttribute(28,0,1,0)\nSOPutChar \"p\"\n"
+       "SOSetAttribute(28,0,2,0)\nSOPutChar \"q\"\nSOSetAttribute(28,0,1,0)\nSOPutChar \"r\"\n"
+       "VwStreamRead(0xFFFFFFFF)\n"},
+      {"the last row, before a note reference",
+       styled(Doc().cell("a").rowEnd({})).footnote("n").text("p").paragraph(1, {}).text("q").paragraph(2, {}), 1,
+       "SOPutBreak(19,0) -> 1\nSOSetAttribute(28,0,1,0)\nSOPutNoteReference(1,0x40000001)\nSOPutChar \"1n1p\"\n"
+       "SOSetAttribute(28,0,2,0)\nSOPutChar \"q\"\nVwStreamRead(0xFFFFFFFF)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint32_t cRowEnds = 0;
+    HostOptions options{
+        .answerBreak = [&](uint32_t code) { return code == BreakRowEnd && ++cRowEnds == c.stopAtRowEnd ? 1u : 0u; },
+        .markReadCalls = true};
+    // The table's own paragraphs are in style 0 and its text is left out.
+    const Recorder main = Where(TextCalls(ReadThrough(c.doc, options).recorder), [](const Event& e) {
+      const bool fStyleApplied = e.call == "SOSetAttribute" && e.args[0] == AttrApplyStyle && e.args[2] != 0;
+      const bool fText = e.call == "SOPutChar" && e.text != u"a" && e.text != u"b";
+      return fStyleApplied || fText || e.call == "SOPutNoteReference" || e.call == "VwStreamRead" ||
+             (e.call == "SOPutBreak" && e.args[0] == BreakRowEnd);
+    });
+    EXPECT_EQ(main.Render(), c.expected);
+  }
+}
+
+TEST(TableRows, ATableThatEndsTheTextIsClosedBeforeTheDocumentEnds) {
+  // Word ends its text with a paragraph outside tables, but a file may end with a row: the host
+  // is left no table open, also when it asked to stop at that last row.
+  const Doc doc = Doc().text("x").paragraph().cell("a").rowEnd({});
+  HostOptions options{.answerBreak = [](uint32_t code) { return code == BreakRowEnd ? 1u : 0u; },
+                      .markReadCalls = true};
+  EXPECT_EQ(
+      Only(TextCalls(ReadThrough(doc, options).recorder), {"SOBeginTable", "SOEndTable", "SOPutBreak", "VwStreamRead"})
+          .Render(),
+      "SOPutBreak(1,0) -> 0\nSOBeginTable()\nSOPutBreak(20,0) -> 0\nSOPutBreak(19,0) -> 1\nSOEndTable()\n"
+      "SOPutBreak(2,0) -> 0\nVwStreamRead(0xFFFFFFFF)\n");
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "frame/host/callbacks.h"
 #include "properties/sprm_codes.h"
 #include "support/doc_builder.h"
+#include "support/drawing_builder.h"
 #include "support/module_host.h"
 
 // The calls after the last stylesheet checkpoint, the checkpoint excluded.
@@ -88,11 +89,6 @@ inline std::vector<uint8_t> SprmWord(uint16_t code, uint16_t value) {
 inline std::vector<uint8_t> SprmLong(uint16_t code, uint32_t value) {
   return Sprm(code, {static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>(value >> 8),
                      static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)});
-}
-inline std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> lists) {
-  std::vector<uint8_t> joined;
-  for (const std::vector<uint8_t>& list : lists) joined.insert(joined.end(), list.begin(), list.end());
-  return joined;
 }
 
 // One cell of a row definition (TC80): its merge flags (rgf) and its four borders.

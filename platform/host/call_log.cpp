@@ -64,7 +64,22 @@ CallLog& LogOf(SOUserWord user1) {
   return *reinterpret_cast<CallLog*>(user1);  // NOLINT(performance-no-int-to-ptr)
 }
 
-void Deliver(SOUserWord user1, const HostCall& call) { LogOf(user1).sink->Take(call); }
+// Held characters go out before anything else does, so that the sink sees the calls in the order
+// that the filter made them.
+void PassOnHeldUnits(CallLog& log) {
+  if (log.cHeldUnits == 0) return;
+  const size_t count = log.cHeldUnits;
+  log.cHeldUnits = 0;
+  log.sink->TakeCharacters(std::span(log.heldUnits).first(count));
+}
+
+// The sink, once it has every character sent before the call at hand.
+CallSink& SinkOf(CallLog& log) {
+  PassOnHeldUnits(log);
+  return *log.sink;
+}
+
+void Deliver(SOUserWord user1, const HostCall& call) { SinkOf(LogOf(user1)).Take(call); }
 
 // The record's words, the last one padded with zero bytes; none without a record.
 std::span<const uint32_t> RecordOf(CallLog& log, const void* record, uint32_t bytes) {
@@ -92,8 +107,9 @@ std::u16string_view WidenedName(CallLog& log, const char* name) {
 #define W97_CALL(callback) .id = SOId##callback, .name = "SO" #callback
 
 void PutChar(uint32_t ch, SOUserWord user1, SOUserWord) {
-  const uint32_t args[] = {ch};
-  Deliver(user1, {W97_CALL(PutChar), .args = args});
+  CallLog& log = LogOf(user1);
+  log.heldUnits[log.cHeldUnits++] = ch;
+  if (log.cHeldUnits == log.heldUnits.size()) PassOnHeldUnits(log);
 }
 
 void PutSpecialChar(uint32_t code, SOUserWord user1, SOUserWord) {
@@ -107,10 +123,10 @@ void SetFontSize(uint32_t halfPoints, SOUserWord user1, SOUserWord) {
 }
 
 uint32_t PutBreak(uint32_t code, uint32_t zero, SOUserWord user1, SOUserWord) {
-  CallLog& log = LogOf(user1);
-  const uint32_t answer = log.sink->AnswerBreak(code);
+  CallSink& sink = SinkOf(LogOf(user1));
+  const uint32_t answer = sink.AnswerBreak(code);
   const uint32_t args[] = {code, zero};
-  log.sink->Take({W97_CALL(PutBreak), .args = args, .answer = answer});
+  sink.Take({W97_CALL(PutBreak), .args = args, .answer = answer});
   return answer;
 }
 
@@ -166,7 +182,7 @@ void RegisterString(const uint16_t* units, uint32_t charset, uint32_t count, uin
   std::optional<uint32_t> written;
   if (stringId != nullptr) written = *stringId = log.nextId++;
   const uint32_t args[] = {charset, count};
-  log.sink->Take({W97_CALL(RegisterString), .args = args, .text = UnitsOf(log, units, count), .writtenId = written});
+  SinkOf(log).Take({W97_CALL(RegisterString), .args = args, .text = UnitsOf(log, units, count), .writtenId = written});
 }
 
 void UseFormat(uint32_t two, uint32_t zero, int32_t formatId, SOUserWord user1, SOUserWord) {
@@ -273,12 +289,12 @@ void PutTabStop(const SOTabStopDesc* tab, uint32_t set, SOUserWord user1, SOUser
 void BeginDescription(uint32_t* id, SOUserWord user1, SOUserWord) {
   CallLog& log = LogOf(user1);
   if (id == nullptr) {
-    log.sink->Take({W97_CALL(BeginDescription)});
+    SinkOf(log).Take({W97_CALL(BeginDescription)});
     return;
   }
   const uint32_t args[] = {*id};  // the location id the filter preset
   *id = log.nextId++;
-  log.sink->Take({W97_CALL(BeginDescription), .args = args, .writtenId = *id});
+  SinkOf(log).Take({W97_CALL(BeginDescription), .args = args, .writtenId = *id});
 }
 
 void PutPredefinedString(uint32_t code, SOUserWord user1, SOUserWord) {
@@ -311,8 +327,6 @@ void DefineFrame(uint32_t validity, uint32_t frameId, const SOFrameDesc* frame, 
   Deliver(user1,
           {W97_CALL(DefineFrame), .args = args, .record = RecordOf(LogOf(user1), frame, RecordBytes(SOIdDefineFrame))});
 }
-
-#undef W97_CALL
 
 // Each routine is stored under its own signature and cast to the generic slot type only here.
 template <typename Fn>
@@ -385,3 +399,11 @@ void AttachCallLog(CallLog* log, W97Proc* proc, VwSetSoRtnFn setSoRtn, VwSetUser
   }
   setUser(reinterpret_cast<SOUserWord>(log), kUnusedHostWord, proc);
 }
+
+void FlushCharacters(CallLog* log) { PassOnHeldUnits(*log); }
+
+void CallSink::TakeCharacters(std::span<const uint32_t> units) {
+  for (const uint32_t& unit : units) Take({W97_CALL(PutChar), .args = std::span(&unit, 1)});
+}
+
+#undef W97_CALL

@@ -3,6 +3,8 @@
 // by the sizes the host contract gives, so that a sink never touches the filter's memory.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -33,11 +35,18 @@ struct HostCall {
 class CallSink {
  public:
   virtual void Take(const HostCall& call) = 0;
+  // Consecutive SOPutChar calls, one unit each, in the order made. A sink that does not take them
+  // as a run gets each as a HostCall of its own.
+  virtual void TakeCharacters(std::span<const uint32_t> units);
   virtual uint32_t AnswerBreak(uint32_t breakCode) = 0;
 
  protected:
   ~CallSink() = default;
 };
+
+// Characters held back to be passed on as one run. A filter sends most of a document as SOPutChar
+// calls, one per character, so a sink that took each alone would pay for a call per character.
+inline constexpr size_t kCharacterRunUnits = 4096;
 
 // The host side of one open document. The ids that SORegisterString and SOBeginDescription write
 // back are one sequence from 1, so that every id the host gives out is distinct.
@@ -46,6 +55,10 @@ struct CallLog {
 
   CallSink* sink;
   uint32_t nextId = 1;
+  // SOPutChar units not yet passed on. They go to the sink before any other call reaches it, when
+  // the run fills, and at FlushCharacters.
+  std::array<uint32_t, kCharacterRunUnits> heldUnits;
+  size_t cHeldUnits = 0;
   // Copies of what the current call points at, kept to spare an allocation per call.
   std::vector<uint32_t> words;
   std::u16string units;
@@ -54,3 +67,7 @@ struct CallLog {
 // Registers the 45 call-backs that the filter calls, and the log as the first host word, on an
 // instance through its VwSetSoRtn and VwSetUser. The other ids stay unregistered.
 void AttachCallLog(CallLog* log, W97Proc* proc, VwSetSoRtnFn setSoRtn, VwSetUserFn setUser);
+
+// Passes on the characters still held back. A host calls it when a read call returns, so that its
+// sink has seen every call that the filter made so far.
+void FlushCharacters(CallLog* log);

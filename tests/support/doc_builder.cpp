@@ -174,6 +174,50 @@ Doc& Doc::headerTextBox(const Chars& text, int32_t shapeId) {
   return *this;
 }
 
+Doc& Doc::noteSeparator(uint32_t index, const Chars& text) {
+  noteSeparators_.at(index) = TextOf(text.units + kParagraphMark);
+  return *this;
+}
+
+Doc& Doc::textBoxRow(const std::vector<Chars>& cells, std::vector<uint8_t> tableSprms) {
+  const auto paragraphEndUnit = [&](char16_t mark, std::vector<uint8_t> papx) {
+    papxLists_.push_back({kIstdNormal, std::move(papx)});
+    Text end = TextOf(std::u16string(1, mark));
+    end.units.back().papx = static_cast<uint16_t>(papxLists_.size() - 1);
+    return end;
+  };
+  Text box;
+  for (const Chars& cell : cells) {
+    Append(&box, TextOf(cell));
+    Append(&box, paragraphEndUnit(kCellMark, kInTable));
+  }
+  std::vector<uint8_t> rowEnd = kRowEnd;
+  rowEnd.insert(rowEnd.end(), tableSprms.begin(), tableSprms.end());
+  Append(&box, paragraphEndUnit(kCellMark, std::move(rowEnd)));
+  Append(&box, TextOf(std::u16string(1, kParagraphMark)));
+  textBoxes_.push_back({box, kFirstTextBoxShapeId + static_cast<int32_t>(textBoxes_.size())});
+  return *this;
+}
+
+Doc& Doc::textBoxField(uint8_t flt, const Chars& instruction, const Chars& result) {
+  if (textBoxes_.empty()) throw std::invalid_argument("a text-box field without a text box");
+  TextBox& box = textBoxes_.back();
+  const Unit closingMark = box.text.units.back();
+  box.text.units.pop_back();
+  const uint16_t specialRun = ChpxIndex(kSpecialCharacterRun);
+  const auto fieldChar = [&](char16_t ch, uint8_t kind, uint8_t type) {
+    box.fields.push_back({CountOf(box.text.units.size()), kind, type});
+    Append(&box.text, TextOf(std::u16string(1, ch), specialRun));
+  };
+  fieldChar(kFieldBegin, kFldBegin, flt);
+  Append(&box.text, TextOf(instruction));
+  fieldChar(kFieldSeparator, kFldSeparator, 0);
+  Append(&box.text, TextOf(result));
+  fieldChar(kFieldEnd, kFldEnd, 0);
+  box.text.units.push_back(closingMark);
+  return *this;
+}
+
 Doc& Doc::bookmarkStart(const Chars& name) {
   bookmarks_.push_back({name.units, CountOf(main_.units.size()), std::nullopt});
   return *this;
@@ -196,7 +240,7 @@ uint16_t Doc::ChpxIndex(const std::vector<uint8_t>& chpx) {
   return static_cast<uint16_t>(chpxLists_.size() - 1);
 }
 
-Doc& Doc::run(const Chars& chars, std::vector<uint8_t> chpx) {
+Doc& Doc::run(const Chars& chars, const std::vector<uint8_t>& chpx) {
   Append(&main_, TextOf(chars, ChpxIndex(chpx)));
   return *this;
 }
@@ -453,6 +497,7 @@ Doc::Text StoryOfEntries(const std::vector<const Doc::Text*>& entries, std::vect
 template <typename Entry>
 std::vector<const Doc::Text*> TextsOf(const std::vector<Entry>& entries) {
   std::vector<const Doc::Text*> texts;
+  texts.reserve(entries.size());
   for (const Entry& entry : entries) texts.push_back(&entry.text);
   return texts;
 }
@@ -505,6 +550,7 @@ struct DocLayout {
   void PlaceTextBoxes(FibPair table, const std::vector<Doc::TextBox>& boxes, const std::vector<uint32_t>& starts);
   void PlaceBookmarks();
   void PlaceFields();
+  void PlaceTextBoxFields();
   uint32_t FcOf(uint32_t cp) const { return fcOf_.at(cp); }
 
   const Doc& doc_;
@@ -548,9 +594,13 @@ void DocLayout::ComposeStories() {
   const auto hasHeader = [](const Doc::Section& section) {
     return std::any_of(section.headers.begin(), section.headers.end(), [](const auto& h) { return h.has_value(); });
   };
-  if (std::any_of(doc_.sections_.begin(), doc_.sections_.end(), hasHeader)) {
+  const bool hasSeparator = std::any_of(doc_.noteSeparators_.begin(), doc_.noteSeparators_.end(),
+                                        [](const auto& separator) { return separator.has_value(); });
+  if (hasSeparator || std::any_of(doc_.sections_.begin(), doc_.sections_.end(), hasHeader)) {
     const Doc::Text empty;
-    std::vector<const Doc::Text*> entries(kHeaderKinds, &empty);
+    std::vector<const Doc::Text*> entries;
+    entries.reserve(kHeaderKinds * (1 + doc_.sections_.size()));
+    for (const auto& separator : doc_.noteSeparators_) entries.push_back(separator ? &*separator : &empty);
     for (const Doc::Section& section : doc_.sections_) {
       for (const auto& text : section.headers) entries.push_back(text ? &*text : &empty);
     }
@@ -618,8 +668,8 @@ void DocLayout::WriteFormattingPages() {
   }
 
   const uint32_t fcFirst = fcOf_.empty() ? fcMin_ : fcOf_.front();
-  chpxPages_ = PackFkps(FkpKind::Character, fcFirst, characterRuns);
-  papxPages_ = PackFkps(FkpKind::Paragraph, fcFirst, paragraphRuns);
+  chpxPages_ = PackFkps(PageKind::Character, fcFirst, characterRuns);
+  papxPages_ = PackFkps(PageKind::Paragraph, fcFirst, paragraphRuns);
 
   wordDocument_.alignTo(kPageBytes);
   pnChpxFirst_ = wordDocument_.position() / kPageBytes;
@@ -709,6 +759,7 @@ void DocLayout::PlaceTextBoxes(FibPair table, const std::vector<Doc::TextBox>& b
   std::vector<uint32_t> cps = starts;
   cps.push_back(cpEnd_);
   std::vector<std::vector<uint8_t>> items;
+  items.reserve(boxes.size() + 1);
   for (const Doc::TextBox& box : boxes) items.push_back(FtxbxsOf(static_cast<uint32_t>(box.shapeId)));
   items.push_back(FtxbxsOf(0));
   Place(table, EncodePlc(cps, items));
@@ -748,6 +799,7 @@ void DocLayout::PlaceBookmarks() {
   }
   firsts.push_back(cpEnd_);
   std::vector<uint32_t> lims;
+  lims.reserve(byEnd.size() + 1);
   for (const size_t index : byEnd) lims.push_back(*bookmarks[index].cpLim);
   lims.push_back(cpEnd_);
 
@@ -766,6 +818,21 @@ void DocLayout::PlaceFields() {
   }
   cps.push_back(cpEnd_);
   Place(FibPair::PlcfFldMom, EncodePlc(cps, flds));
+}
+
+// The fields of the text boxes, at their CPs in the text-box story.
+void DocLayout::PlaceTextBoxFields() {
+  std::vector<uint32_t> cps;
+  std::vector<std::vector<uint8_t>> flds;
+  for (size_t i = 0; i < doc_.textBoxes_.size(); ++i) {
+    for (const Doc::FieldChar& field : doc_.textBoxes_[i].fields) {
+      cps.push_back(textBoxStarts_[i] + field.cp);
+      flds.push_back({field.ch, field.flt});
+    }
+  }
+  if (cps.empty()) return;
+  cps.push_back(cpEnd_);
+  Place(FibPair::PlcfFldTxbx, EncodePlc(cps, flds));
 }
 
 void DocLayout::WriteTableStream() {
@@ -793,6 +860,7 @@ void DocLayout::WriteTableStream() {
   PlaceNotes(FibPair::PlcfendRef, FibPair::PlcfendTxt, doc_.endnotes_, endnoteStarts_, kEndnotes);
   PlaceTextBoxes(FibPair::PlcftxbxTxt, doc_.textBoxes_, textBoxStarts_);
   PlaceTextBoxes(FibPair::PlcfHdrtxbxTxt, doc_.headerTextBoxes_, headerTextBoxStarts_);
+  PlaceTextBoxFields();
 
   std::vector<PieceRecord> pieces;
   for (const Piece& piece : pieces_) {

@@ -226,6 +226,9 @@ class Doc {
   Doc& annotation(const Chars& text, const Chars& initials = "");
   // A header or footer of the current section.
   Doc& header(HeaderKind kind, const Chars& text);
+  // One of the six entries that open the header story, before every section's headers: the
+  // footnote separator (0), its continuation separator and notice, and the endnote ones.
+  Doc& noteSeparator(uint32_t index, const Chars& text);
   // Sections: the current one ends here with a section mark, which ends its last paragraph too,
   // and the next one begins. A section's properties are a property list (SEPX) of its own.
   Doc& sectionBreak();
@@ -233,6 +236,12 @@ class Doc {
   // Text boxes of the main and of the header story; shapeId 0 numbers them from 1025 on.
   Doc& textBox(const Chars& text, int32_t shapeId = 0);
   Doc& headerTextBox(const Chars& text, int32_t shapeId = 0);
+  // A text box of the main story that holds one table row of these cells and the row's table
+  // properties, then the box's closing paragraph mark.
+  Doc& textBoxRow(const std::vector<Chars>& cells, std::vector<uint8_t> tableSprms);
+  // A field at the end of the last text box of the main story, before its closing paragraph
+  // mark, its three field characters listed in the text boxes' field table (PlcfFldTxbx).
+  Doc& textBoxField(uint8_t flt, const Chars& instruction, const Chars& result);
   // Bookmarks in the main text: from here, to here, or around text.
   Doc& bookmarkStart(const Chars& name);
   Doc& bookmarkEnd(const Chars& name);
@@ -240,12 +249,12 @@ class Doc {
 
   // Formatting: text in a run of its own with a character property list (CHPX), and a paragraph
   // end whose paragraph has a style and a paragraph property list (PAPX).
-  Doc& run(const Chars& chars, std::vector<uint8_t> chpx);
+  Doc& run(const Chars& chars, const std::vector<uint8_t>& chpx);
   Doc& paragraph(uint16_t istd, std::vector<uint8_t> papx);
   // Tables, as Word stores them: each cell's text ends with a cell mark, and each row with a
   // row-end mark, a paragraph of its own that carries the row's table properties. The builder
   // marks both paragraphs as in a table, and the row end as the row's end (TTP).
-  Doc& cell(const Chars& text);
+  Doc& cell(const Chars& chars);
   Doc& rowEnd(std::vector<uint8_t> tableSprms);
   // A character in a special-character run (a note mark, a picture, a field character ...), the
   // run's property list extended by chpx. A field character made this way is not in the field
@@ -329,9 +338,15 @@ class Doc {
     Text text;
     std::u16string initials;  // annotations only
   };
+  struct FieldChar {
+    uint32_t cp;  // in the main text; in a text box, from the box's first character
+    uint8_t ch;   // 19 begin, 20 separator, 21 end
+    uint8_t flt;  // the field type at a begin character
+  };
   struct TextBox {
     Text text;
     int32_t shapeId;
+    std::vector<FieldChar> fields = {};
   };
   struct Bookmark {
     std::u16string name;
@@ -347,11 +362,6 @@ class Doc {
     uint32_t offset;
     std::vector<uint8_t> bytes;
   };
-  struct FieldChar {
-    uint32_t cp;
-    uint8_t ch;   // 19 begin, 20 separator, 21 end
-    uint8_t flt;  // the field type at a begin character
-  };
 
  private:
   Text TextOf(const Chars& chars, uint16_t chpx = 0) const;
@@ -365,6 +375,7 @@ class Doc {
   std::vector<Note> footnotes_;
   std::vector<Note> endnotes_;
   std::vector<Note> annotations_;
+  std::array<std::optional<Text>, 6> noteSeparators_ = {};
   struct Section {
     uint32_t cpFirst = 0;  // in the main text
     std::array<std::optional<Text>, 6> headers = {};

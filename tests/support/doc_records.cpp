@@ -5,59 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-Bytes& Bytes::u8(uint32_t value) {
-  if (value > 0xFF) throw std::out_of_range("a byte field holds " + std::to_string(value));
-  bytes_.push_back(static_cast<uint8_t>(value));
-  return *this;
-}
-
-Bytes& Bytes::u16(uint32_t value) {
-  if (value > 0xFFFF) throw std::out_of_range("a 16-bit field holds " + std::to_string(value));
-  bytes_.push_back(static_cast<uint8_t>(value));
-  bytes_.push_back(static_cast<uint8_t>(value >> 8));
-  return *this;
-}
-
-Bytes& Bytes::u32(uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) bytes_.push_back(static_cast<uint8_t>(value >> shift));
-  return *this;
-}
-
-Bytes& Bytes::zeros(size_t count) {
-  bytes_.insert(bytes_.end(), count, 0);
-  return *this;
-}
-
-Bytes& Bytes::units(std::u16string_view text) {
-  for (const char16_t unit : text) u16(unit);
-  return *this;
-}
-
-Bytes& Bytes::append(const std::vector<uint8_t>& bytes) {
-  bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
-  return *this;
-}
-
-Bytes& Bytes::alignTo(size_t multiple) {
-  while (bytes_.size() % multiple != 0) bytes_.push_back(0);
-  return *this;
-}
-
-void Bytes::putU16(size_t offset, uint32_t value) {
-  if (value > 0xFFFF) throw std::out_of_range("a 16-bit field holds " + std::to_string(value));
-  bytes_.at(offset) = static_cast<uint8_t>(value);
-  bytes_.at(offset + 1) = static_cast<uint8_t>(value >> 8);
-}
-
-void Bytes::putU32(size_t offset, uint32_t value) {
-  for (size_t i = 0; i < 4; ++i) bytes_.at(offset + i) = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint32_t Bytes::position() const {
-  if (bytes_.size() > UINT32_MAX) throw std::length_error("a stream beyond 4 GB");
-  return static_cast<uint32_t>(bytes_.size());
-}
-
 uint32_t RoundUp(uint32_t value, uint32_t multiple) { return (value + multiple - 1) / multiple * multiple; }
 
 namespace {
@@ -126,11 +73,11 @@ constexpr uint32_t kMaxRunsInPage = 255;
 // A paragraph run's entry is its record's word offset and a 12-byte height that Word recomputes.
 constexpr uint32_t kParagraphHeightBytes = 12;
 
-uint32_t EntryBytes(FkpKind kind) { return kind == FkpKind::Character ? 1 : 1 + kParagraphHeightBytes; }
+uint32_t EntryBytes(PageKind kind) { return kind == PageKind::Character ? 1 : 1 + kParagraphHeightBytes; }
 
 class PageBuilder {
  public:
-  PageBuilder(FkpKind kind, uint32_t fcFirst) : kind_(kind), fcFirst_(fcFirst) {}
+  PageBuilder(PageKind kind, uint32_t fcFirst) : kind_(kind), fcFirst_(fcFirst) {}
 
   bool TryAdd(const FkpRun& run) {
     const uint32_t runs = static_cast<uint32_t>(fcLims_.size()) + 1;
@@ -179,7 +126,7 @@ class PageBuilder {
     return 0;
   }
 
-  FkpKind kind_;
+  PageKind kind_;
   uint32_t fcFirst_;
   std::vector<uint32_t> fcLims_;
   std::vector<uint32_t> wordOffsets_;
@@ -189,7 +136,7 @@ class PageBuilder {
 
 }  // namespace
 
-std::vector<FkpPage> PackFkps(FkpKind kind, uint32_t fcFirst, const std::vector<FkpRun>& runs) {
+std::vector<FkpPage> PackFkps(PageKind kind, uint32_t fcFirst, const std::vector<FkpRun>& runs) {
   std::vector<FkpPage> pages;
   PageBuilder page(kind, fcFirst);
   for (const FkpRun& run : runs) {

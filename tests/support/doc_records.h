@@ -10,29 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/bytes.h"
 #include "support/doc_builder.h"
-
-// A growing byte buffer with little-endian writers. A value too wide for its field is a fault
-// of the builder and throws.
-class Bytes {
- public:
-  Bytes& u8(uint32_t value);
-  Bytes& u16(uint32_t value);
-  Bytes& u32(uint32_t value);
-  Bytes& zeros(size_t count);
-  Bytes& units(std::u16string_view text);
-  Bytes& append(const std::vector<uint8_t>& bytes);
-  Bytes& alignTo(size_t multiple);
-  void putU16(size_t offset, uint32_t value);
-  void putU32(size_t offset, uint32_t value);
-  size_t size() const { return bytes_.size(); }
-  uint32_t position() const;
-  std::vector<uint8_t>& data() { return bytes_; }
-  const std::vector<uint8_t>& data() const { return bytes_; }
-
- private:
-  std::vector<uint8_t> bytes_;
-};
 
 uint32_t RoundUp(uint32_t value, uint32_t multiple);
 
@@ -59,7 +38,7 @@ std::vector<uint8_t> EncodeFib(const FibValues& fib);
 // property record that the page stores for it (an empty record: no properties).
 inline constexpr uint32_t kPageBytes = 512;
 
-enum class FkpKind { Character, Paragraph };
+enum class PageKind { Character, Paragraph };
 
 struct FkpRun {
   uint32_t fcLim;
@@ -71,7 +50,7 @@ struct FkpPage {
   uint32_t fcFirst;
 };
 
-std::vector<FkpPage> PackFkps(FkpKind kind, uint32_t fcFirst, const std::vector<FkpRun>& runs);
+std::vector<FkpPage> PackFkps(PageKind kind, uint32_t fcFirst, const std::vector<FkpRun>& runs);
 // The record of a character run: a count byte and the property list.
 std::vector<uint8_t> ChpxInFkp(const std::vector<uint8_t>& grpprl);
 // The record of a paragraph: a count of words, then the style index and the property list.

@@ -62,7 +62,8 @@ bool NamesItsParent(uint32_t openType) {
 int32_t SpyOpen(FileObject** opened, uint32_t openType, const void* spec, uint32_t one) {
   if (!NamesItsParent(openType) || spec == nullptr) return kRefused;
   FileObject* parent = nullptr;
-  memcpy(&parent, spec, sizeof parent);
+  // Both records that name a parent begin with it.
+  memcpy(&parent, spec, sizeof parent);  // NOLINT(bugprone-sizeof-expression)
   SpyFile* spy = SpyOf(parent);
   HostedFilter& host = *spy->host;
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -51,7 +52,9 @@ const char* MacConverterName(uint32_t codePage) {
 // What iconv_open answers when it has no converter.
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(static_cast<intptr_t>(-1));  // NOLINT(performance-no-int-to-ptr)
 constexpr size_t kIconvFailed = static_cast<size_t>(-1);
-constexpr char kConverterTarget[] = "UTF-32LE";
+// The C library converts to this form itself; a target such as UTF-32LE would load a converter
+// module of its own besides the code page's.
+constexpr char kConverterTarget[] = "UCS-4LE";
 constexpr size_t kCodePointBytes = 4;
 constexpr size_t kMostCodePointsPerCharacter = 4;  // a few code pages map a byte to a base and marks
 
@@ -69,6 +72,23 @@ constexpr uint32_t kFirstNonAscii = 0x80;
 // use area, where symbol fonts place their glyphs.
 constexpr uint32_t kFirstSymbolCharacter = 0x20;
 constexpr char32_t kSymbolArea = 0xF000;
+
+// Code page 1252, the filter's own set for single characters, is decoded here rather than by a
+// converter that the C library would load for it. It is Latin-1 but for 0x80 to 0x9F, where it
+// has these characters; the five bytes that it leaves undefined are U+FFFD.
+constexpr uint32_t kFirstCp1252Special = 0x80;
+constexpr char16_t kNone = kReplacementCharacter;
+constexpr std::array<char16_t, 32> kCp1252Specials = {
+    0x20AC, kNone,  0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, kNone,  0x017D, kNone,   // 0x88
+    kNone,  0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, kNone,  0x017E, 0x0178,  // 0x98
+};
+
+char32_t Cp1252Character(uint32_t byte) {
+  const uint32_t special = byte - kFirstCp1252Special;
+  return special < kCp1252Specials.size() ? kCp1252Specials[special] : char32_t{byte};
+}
 
 bool IsHighSurrogate(uint32_t unit) { return unit >= kFirstHighSurrogate && unit < kFirstLowSurrogate; }
 bool IsLowSurrogate(uint32_t unit) { return unit >= kFirstLowSurrogate && unit <= kLastLowSurrogate; }
@@ -127,6 +147,28 @@ void Decoder::Put(uint32_t charset, uint32_t unit, std::u32string* out) {
   PutCodePage(charset, unit, out);
 }
 
+void Decoder::PutRun(uint32_t charset, std::span<const uint32_t> units, std::u32string* out) {
+  if (charset != CharsetUnicode) {
+    for (const uint32_t unit : units) Put(charset, unit, out);
+    return;
+  }
+  // Most text is units below the surrogates, each the code point of its own value: a stretch of
+  // them is copied whole, and only the unit that ends it is decoded alone.
+  static_assert(sizeof(char32_t) == sizeof(uint32_t));
+  while (!units.empty()) {
+    size_t plain = 0;
+    if (pendingHigh_ == 0) {
+      while (plain < units.size() && units[plain] < kFirstHighSurrogate) ++plain;
+    }
+    const size_t at = out->size();
+    out->resize(at + plain);
+    memcpy(out->data() + at, units.data(), plain * sizeof(char32_t));
+    if (plain == units.size()) return;
+    PutUnicode(units[plain], out);
+    units = units.subspan(plain + 1);
+  }
+}
+
 void Decoder::Flush(std::u32string* out) {
   if (pendingHigh_ == 0) return;
   out->push_back(kReplacementCharacter);
@@ -165,6 +207,10 @@ void Decoder::PutCodePage(uint32_t charset, uint32_t unit, std::u32string* out) 
     out->push_back(kReplacementCharacter);
     return;
   }
+  if (charset == CharsetCp1252) {
+    PutCp1252(unit, out);
+    return;
+  }
   const iconv_t cd = ConverterFor(charset);
   if (cd == kNoConverter) {
     out->push_back(unit < kFirstNonAscii ? char32_t{unit} : kReplacementCharacter);
@@ -192,6 +238,20 @@ void Decoder::PutCodePage(uint32_t charset, uint32_t unit, std::u32string* out) 
     return;
   }
   for (size_t i = 0; i < produced; ++i) out->push_back(LittleEndianCodePoint(&decoded[i * kCodePointBytes]));
+}
+
+// As a converter takes them: a unit above 0xFF is its lead and trail byte, two characters, and a
+// byte without a character makes the whole unit U+FFFD.
+void Decoder::PutCp1252(uint32_t unit, std::u32string* out) {
+  const bool fTwoBytes = unit > kLastByte;
+  const char32_t lead = fTwoBytes ? Cp1252Character(unit >> kByteBits) : 0;
+  const char32_t trail = Cp1252Character(unit & kLastByte);
+  if (lead == kReplacementCharacter || trail == kReplacementCharacter) {
+    out->push_back(kReplacementCharacter);
+    return;
+  }
+  if (fTwoBytes) out->push_back(lead);
+  out->push_back(trail);
 }
 
 iconv_t Decoder::ConverterFor(uint32_t charset) {

@@ -6,6 +6,7 @@
 #include <iconv.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +33,9 @@ class CharsetInForce {
 };
 
 // Decodes units into code points: Unicode units with surrogate pairs joined (a lone surrogate is
-// U+FFFD), symbol-set bytes from 0x20 up as U+F000 + byte, and code-page units through iconv (a
-// unit above 0xFF as its lead and trail byte). What cannot be decoded is U+FFFD.
+// U+FFFD), symbol-set bytes from 0x20 up as U+F000 + byte, code page 1252 by its table and other
+// code-page units through iconv (a unit above 0xFF as its lead and trail byte). What cannot be
+// decoded is U+FFFD.
 class Decoder {
  public:
   Decoder() = default;
@@ -43,8 +45,12 @@ class Decoder {
 
   // One unit of SOPutChar; a high surrogate waits for the unit after it.
   void Put(uint32_t charset, uint32_t unit, std::u32string* out);
+  // Consecutive units under one set, as Put would take them one by one.
+  void PutRun(uint32_t charset, std::span<const uint32_t> units, std::u32string* out);
   // The run of units ends: a high surrogate still waiting is U+FFFD.
   void Flush(std::u32string* out);
+  // A high surrogate waits for the unit after it.
+  bool HoldsSurrogate() const { return pendingHigh_ != 0; }
   // A whole string under one set, such as a registered string or a font name.
   std::u32string DecodeString(uint32_t charset, std::u16string_view units);
 
@@ -56,6 +62,7 @@ class Decoder {
 
   void PutUnicode(uint32_t unit, std::u32string* out);
   void PutCodePage(uint32_t charset, uint32_t unit, std::u32string* out);
+  void PutCp1252(uint32_t unit, std::u32string* out);
   iconv_t ConverterFor(uint32_t charset);
 
   char16_t pendingHigh_ = 0;

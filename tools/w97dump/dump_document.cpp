@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ class DumpHost final : public CallSink {
     if (call.id == SOIdReportError) damaged_ = true;
     view_->Take(call);
   }
+
+  void TakeCharacters(std::span<const uint32_t> units) override { view_->TakeCharacters(units); }
 
   uint32_t AnswerBreak(uint32_t breakCode) override {
     if (!stepwise_) return 0;
@@ -83,6 +86,7 @@ DumpResult DumpDocument(const FilterModule& module, const char* path, const Dump
   if (opened == VwOpenOk) {
     ReadDocument(module, file, instance.proc, options.stepwise);
     module.streamClose(file, instance.proc);
+    FlushCharacters(&log);
     view->Finish();
   }
   DestroyInstance(&instance);

@@ -62,13 +62,17 @@ uint32_t CharsetOfText(const HostCall& call) {
 
 void EventView::Take(const HostCall& call) {
   if (call.id == SOIdPutChar) {
-    if (!call.args.empty()) decoder_.Put(charsets_.current(), call.args[0], &run_);
-    inRun_ = true;
+    TakeCharacters(call.args);
     return;
   }
   EndCharacterRun();
   charsets_.Take(call);
   Print(call);
+}
+
+void EventView::TakeCharacters(std::span<const uint32_t> units) {
+  decoder_.PutRun(charsets_.current(), units, &run_);
+  inRun_ = true;
 }
 
 void EventView::Finish() { EndCharacterRun(); }

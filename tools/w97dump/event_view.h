@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "charsets.h"
@@ -14,6 +15,7 @@ class EventView final : public View {
  public:
   explicit EventView(FILE* out) : out_(out) {}
   void Take(const HostCall& call) override;
+  void TakeCharacters(std::span<const uint32_t> units) override;
   void Finish() override;
 
  private:

@@ -1,6 +1,8 @@
 // w97dump: the stand-in host's face. It reads Word 97-2003 documents through the filter's
 // routine table and prints each one as plain text or, with --events, as the call-backs the filter
 // made; it reports each document that the filter refuses or finds damaged.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -57,6 +59,17 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line) {
   return false;
 }
 
+// Output to a file or a pipe goes out in blocks of this size rather than in the page-sized blocks
+// of the C library's default, so that a long document costs a write per block, not per page. The
+// buffer lives as long as the stream, which is flushed at exit.
+constexpr size_t kOutputBlockBytes = 1 << 16;
+char outputBuffer[kOutputBlockBytes];
+
+// A terminal keeps its line buffering, so that a person sees each line as it is printed.
+void ChooseOutputBuffering() {
+  if (isatty(STDOUT_FILENO) == 0) setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+}
+
 // Everything printed so far goes out; 0 when it did, else the reason it did not.
 int FlushOutput() {
   errno = 0;
@@ -70,6 +83,7 @@ void ReportWriteError(int error) { fprintf(stderr, "w97dump: cannot write the ou
 }  // namespace
 
 int main(int argc, char** argv) {
+  ChooseOutputBuffering();
   CommandLine line;
   if (!ParseCommandLine(argc, argv, &line)) return kExitUsage;
   if (line.help) {

@@ -67,6 +67,55 @@ char32_t Visible(char32_t c) {
   return c;
 }
 
+bool IsPrintableAscii(char32_t c) { return c >= kFirstPrintable && c < kDelete; }
+
+// Units are first checked a block at a time: a loop without an early exit is one that the compiler
+// can turn into vector instructions.
+constexpr size_t kCheckBlock = 16;
+
+bool AllPrintableAscii(std::span<const uint32_t, kCheckBlock> block) {
+  bool fAll = true;
+  for (const uint32_t unit : block) fAll &= IsPrintableAscii(unit);
+  return fAll;
+}
+
+// How many of the units from the first on are printable ASCII; and how many are not, at least one.
+size_t AsciiStretch(std::span<const uint32_t> units) {
+  size_t count = 0;
+  while (units.size() - count >= kCheckBlock && AllPrintableAscii(units.subspan(count).first<kCheckBlock>())) {
+    count += kCheckBlock;
+  }
+  while (count < units.size() && IsPrintableAscii(units[count])) ++count;
+  return count;
+}
+size_t OtherStretch(std::span<const uint32_t> units) {
+  size_t count = 1;
+  while (count < units.size() && !IsPrintableAscii(units[count])) ++count;
+  return count;
+}
+
+// Characters that are printable ASCII, a byte each.
+template <typename Unit>
+void AppendAscii(std::span<const Unit> units, std::string* out) {
+  const size_t at = out->size();
+  out->resize(at + units.size());
+  char* bytes = out->data() + at;
+  for (size_t i = 0; i < units.size(); ++i) bytes[i] = static_cast<char>(units[i]);
+}
+
+// The document's characters as UTF-8, controls made visible. A stretch of printable ASCII is
+// copied whole, and only the character that ends it is encoded alone.
+void AppendVisible(std::u32string_view codePoints, std::string* out) {
+  while (!codePoints.empty()) {
+    size_t ascii = 0;
+    while (ascii < codePoints.size() && IsPrintableAscii(codePoints[ascii])) ++ascii;
+    AppendAscii(std::span(codePoints.data(), ascii), out);
+    if (ascii == codePoints.size()) return;
+    AppendUtf8(Visible(codePoints[ascii]), out);
+    codePoints.remove_prefix(ascii + 1);
+  }
+}
+
 // The body's finished text goes out at each paragraph end, and also once this much has gathered.
 constexpr size_t kDrainBytes = 1 << 16;
 
@@ -75,12 +124,15 @@ constexpr size_t kDrainBytes = 1 << 16;
 TextView::TextView(FILE* out) : out_(out) { stories_.push_back(Story{.kind = StoryKind::kBody}); }
 
 void TextView::Take(const HostCall& call) {
-  if (call.id != SOIdPutChar) FlushDecoder();
+  if (call.id == SOIdPutChar) {
+    TakeCharacters(call.args);
+    return;
+  }
+  FlushDecoder();
   charsets_.Take(call);
   const uint32_t first = call.args.empty() ? 0 : call.args[0];
   const uint32_t second = call.args.size() > 1 ? call.args[1] : 0;
   switch (call.id) {
-    case SOIdPutChar: PutCharacter(first); break;
     case SOIdPutSpecialChar: PutSpecial(first); break;
     case SOIdPutBreak: PutBreak(first); break;
     case SOIdBeginTag: BeginGroup(first, second); break;
@@ -108,12 +160,29 @@ void TextView::Finish() {
   Drain();
 }
 
-void TextView::PutCharacter(uint32_t unit) {
+// Most text is printable ASCII under the Unicode set: while no surrogate waits, such a unit is its
+// own UTF-8 byte and leaves the decoder as it was, so a stretch of them is written directly. The
+// units between such stretches, and every unit under another set, go through the decoder.
+void TextView::TakeCharacters(std::span<const uint32_t> units) {
+  const uint32_t charset = charsets_.current();
+  while (!units.empty()) {
+    const bool fDirect = charset == CharsetUnicode && !decoder_.HoldsSurrogate();
+    const size_t ascii = fDirect ? AsciiStretch(units) : 0;
+    if (ascii > 0) {
+      if (hiddenGroups_ == 0) WriteAscii(units.first(ascii));
+      units = units.subspan(ascii);
+      continue;
+    }
+    const size_t other = charset == CharsetUnicode ? OtherStretch(units) : units.size();
+    PutDecoded(charset, units.first(other));
+    units = units.subspan(other);
+  }
+}
+
+void TextView::PutDecoded(uint32_t charset, std::span<const uint32_t> units) {
   decoded_.clear();
-  decoder_.Put(charsets_.current(), unit, &decoded_);
-  if (hiddenGroups_ > 0 || decoded_.empty()) return;
-  for (char32_t& c : decoded_) c = Visible(c);
-  WriteText(decoded_);
+  decoder_.PutRun(charset, units, &decoded_);
+  if (hiddenGroups_ == 0 && !decoded_.empty()) WriteDocumentText(decoded_);
 }
 
 void TextView::PutSpecial(uint32_t code) {
@@ -192,16 +261,33 @@ void TextView::EndGroup(uint32_t tag) {
   }
 }
 
-void TextView::WriteText(const std::u32string& codePoints) {
-  Story& story = Current();
-  BeforeText(story);
+// Text that the view writes itself: its own stand-ins for special characters, and U+FFFD.
+void TextView::WriteText(std::u32string_view codePoints) {
+  Story& story = StartText();
   for (const char32_t c : codePoints) AppendUtf8(c, &story.text);
-  story.lineOpen = true;
-  story.cellHasText = true;
-  if (stories_.size() == 1 && story.text.size() >= kDrainBytes) Drain();
+  DrainLongBody();
 }
 
-void TextView::WriteText(char32_t codePoint) { WriteText(std::u32string(1, codePoint)); }
+void TextView::WriteText(char32_t codePoint) { WriteText(std::u32string_view(&codePoint, 1)); }
+
+void TextView::WriteAscii(std::span<const uint32_t> units) {
+  AppendAscii(units, &StartText().text);
+  DrainLongBody();
+}
+
+void TextView::WriteDocumentText(std::u32string_view codePoints) {
+  AppendVisible(codePoints, &StartText().text);
+  DrainLongBody();
+}
+
+// The current story, with what is pending before its next text written and its line open.
+TextView::Story& TextView::StartText() {
+  Story& story = Current();
+  BeforeText(story);
+  story.lineOpen = true;
+  story.cellHasText = true;
+  return story;
+}
 
 // What is pending before the next text of a line: the tabs of the cells ended before it, the
 // gap after the text before it, and the opening bracket of a note mark.
@@ -302,6 +388,10 @@ void TextView::FlushDecoder() {
   decoded_.clear();
   decoder_.Flush(&decoded_);
   if (hiddenGroups_ == 0 && !decoded_.empty()) WriteText(decoded_);
+}
+
+void TextView::DrainLongBody() {
+  if (stories_.size() == 1 && stories_.front().text.size() >= kDrainBytes) Drain();
 }
 
 void TextView::Drain() {

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "charsets.h"
@@ -18,6 +20,7 @@ class TextView final : public View {
  public:
   explicit TextView(FILE* out);
   void Take(const HostCall& call) override;
+  void TakeCharacters(std::span<const uint32_t> units) override;
   void Finish() override;
 
  private:
@@ -51,14 +54,17 @@ class TextView final : public View {
     bool bracketOpen = false;  // kMark: its opening bracket has been written
   };
 
-  void PutCharacter(uint32_t unit);
+  void PutDecoded(uint32_t charset, std::span<const uint32_t> units);
   void PutSpecial(uint32_t code);
   void PutBreak(uint32_t code);
   void BeginGroup(uint32_t tag, uint32_t id);
   void EndGroup(uint32_t tag);
 
-  void WriteText(const std::u32string& codePoints);
+  void WriteText(std::u32string_view codePoints);
   void WriteText(char32_t codePoint);
+  void WriteAscii(std::span<const uint32_t> units);
+  void WriteDocumentText(std::u32string_view codePoints);
+  Story& StartText();
   void BeforeText(Story& story);
   void SeparateWords(Story& story);
   void BreakLine(Story& story);
@@ -68,6 +74,7 @@ class TextView final : public View {
   void PassOn(Story& child, Story& parent);
   void DropGroup(const Group& group);
   void FlushDecoder();
+  void DrainLongBody();
   void Drain();
 
   Story& Current() { return stories_.back(); }

@@ -40,10 +40,13 @@ constexpr uint32_t kReplacementCharacter = 0xFFFD;
 
 constexpr uint32_t kBitsPerByte = 8;
 
-// A decoded character, or the string's end, which a terminating 0 or the stream's end brings
-// inside a character as well as between characters.
+// A count with all bits set is no length that a string in a stream can have: the string is absent.
+constexpr uint32_t kNoStringCount = 0xFFFFFFFF;
+
+// A decoded character, and whether the string ends after it: a terminating 0 or the stream's end
+// ends it inside a character as well as between characters.
 struct Decoded {
-  uint32_t character;
+  uint32_t character;  // 0: none
   bool fEnd;
 };
 constexpr Decoded kStringEnd = {.character = 0, .fEnd = true};
@@ -69,11 +72,10 @@ Decoded DoubleByteCharacter(uint8_t lead, PropertyCursor* in) {
 }
 
 // Writers of the two-byte form that break it meant the lead byte as a character of its own; the
-// breaking byte is dropped.
+// breaking byte is dropped, and when it is the string's end the string ends after the lead byte.
 Decoded TwoByteCharacter(uint8_t lead, PropertyCursor* in) {
   const uint8_t next = TrailByte(in);
-  if (next == 0) return kStringEnd;
-  if (!IsContinuation(next)) return {.character = lead, .fEnd = false};
+  if (!IsContinuation(next)) return {.character = lead, .fEnd = next == 0};
   const uint32_t high = static_cast<uint32_t>(lead & kTwoByteForm.leadBits) << kBitsPerContinuation;
   return {.character = high | ContinuationBits(next), .fEnd = false};
 }
@@ -84,8 +86,7 @@ Decoded LongFormCharacter(const Utf8Form& form, uint8_t lead, PropertyCursor* in
   uint32_t character = static_cast<uint32_t>(lead & form.leadBits) << shift;
   for (uint8_t i = 0; i < form.cContinuation; ++i) {
     const uint8_t next = TrailByte(in);
-    if (next == 0) return kStringEnd;
-    if (!IsContinuation(next)) break;
+    if (!IsContinuation(next)) return {.character = character, .fEnd = next == 0};
     shift -= kBitsPerContinuation;
     character |= ContinuationBits(next) << shift;
   }
@@ -126,14 +127,15 @@ void SendCharacter(uint32_t character, W97Proc* proc) {
 }  // namespace
 
 void SUMOutputLPSTR(PropertyCursor* in, uint32_t count, uint32_t charset, W97Proc* proc) {
+  if (count == kNoStringCount) return;
   const uint32_t start = in->position();
   // Each pass takes at least one byte or ends the string, so the stream's end bounds the loop.
   while (in->position() - start < count) {
     const uint8_t first = in->u8();
     if (in->overran() || first == 0) return;
     const Decoded decoded = NextCharacter(first, charset, in);
-    if (decoded.fEnd) return;
     SendCharacter(decoded.character, proc);
+    if (decoded.fEnd) return;
   }
 }
 

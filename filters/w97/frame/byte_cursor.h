@@ -42,8 +42,7 @@ class ByteCursor {
  private:
   constexpr uint32_t Take(uint32_t width) {
     if (width > remaining()) {
-      position_ = static_cast<uint32_t>(bytes_.size());
-      overran_ = true;
+      skip(width);
       return 0;
     }
     uint32_t value = 0;

@@ -10,8 +10,6 @@
 
 namespace {
 
-// Host seeks take a signed 32-bit offset, so no position beyond this can be reached.
-constexpr uint32_t kMaxFilePosition = INT32_MAX;
 // The direct block read answers with a signed 32-bit count.
 constexpr uint32_t kMaxBlockRead = INT32_MAX;
 
@@ -45,12 +43,6 @@ void EmptyAt(W97CharStream* stream, uint32_t position) {
   stream->cbRead = 0;
   stream->cLeft = 0;
   stream->pNext = stream->buf;
-}
-
-// A byte read at the end of data contributes 0xFF to the little-endian readers.
-uint32_t ByteOrFF(W97CharStream* stream) {
-  const int byte = ReadByte(stream);
-  return byte == kEndOfData ? 0xFFu : static_cast<uint32_t>(byte);
 }
 
 }  // namespace
@@ -122,8 +114,8 @@ uint32_t VwCharTell(const W97CharStream* stream) {
 }
 
 uint16_t fGetWord(W97CharStream* stream, W97Proc*) {
-  const uint32_t low = ByteOrFF(stream);
-  const uint32_t high = ByteOrFF(stream);
+  const uint32_t low = ReadByteOrFF(stream);
+  const uint32_t high = ReadByteOrFF(stream);
   return static_cast<uint16_t>(low | high << 8);
 }
 

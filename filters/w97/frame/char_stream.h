@@ -11,6 +11,9 @@ struct W97Proc;
 
 inline constexpr uint32_t kCharStreamBuffer = 2048;
 
+// Host seeks take a signed 32-bit offset, so no position beyond this can be reached.
+inline constexpr uint32_t kMaxFilePosition = INT32_MAX;
+
 // The stream's position is fcBuf + cbRead - cLeft; pNext points cbRead - cLeft bytes into buf.
 struct W97CharStream {
   // Bytes of the buffer not yet read. 32 bits, so that no number of reads at the end of data can
@@ -43,6 +46,13 @@ int vxfilbuf(W97CharStream* stream);
 
 // The one-byte read: the next byte 0 to 255, or kEndOfData.
 inline int ReadByte(W97CharStream* stream) { return --stream->cLeft >= 0 ? *stream->pNext++ : vxfilbuf(stream); }
+
+// The value that the readers of tables and numbers take for a byte at the end of data.
+inline constexpr uint8_t kByteAtEndOfData = 0xFF;
+inline uint8_t ReadByteOrFF(W97CharStream* stream) {
+  const int byte = ReadByte(stream);
+  return byte == kEndOfData ? kByteAtEndOfData : static_cast<uint8_t>(byte);
+}
 
 // 0, or -1 when the host cannot seek or tell; mode is a CharSeekMode.
 int VwCharSeek(W97CharStream* stream, int32_t offset, int16_t mode);

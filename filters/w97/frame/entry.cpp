@@ -15,11 +15,26 @@
 namespace {
 
 constexpr uint16_t kConstantsBytes = 1604;  // the size of the constant tables
+// The answers to info ids 4, 5 and 12; what they mean is the host's.
 constexpr uint16_t kInfoFourValue = 400;
 constexpr uint16_t kInfoFiveValue = 440;
 constexpr uint32_t kInfoTwelveValue = 0x12345678;
 constexpr char kBuildDate[] = "Mar 11 2004";
 constexpr char kBuildTime[] = "07:12:40";
+
+// The stretches of the routine table set null, first included and last not: two slots that every
+// version leaves empty, and the reserved slots of later interface versions.
+struct NullSlots {
+  int first;
+  int last;
+};
+constexpr NullSlots kNullSlots15To16{SlotStreamClose + 1, SlotStreamReadRecord};
+constexpr NullSlots kNullSlots19To21{SlotDoSpecial + 1, SlotDoSpecial + 4};
+constexpr NullSlots kNullSlots22To31{SlotDoSpecial + 4, VwRoutineTableSlots};
+
+void ClearSlots(VwRoutine* table, NullSlots slots) {
+  for (int slot = slots.first; slot < slots.last; ++slot) table[slot] = nullptr;
+}
 
 int32_t VwStreamTell(FileObject*, W97Proc*) { return 0; }
 int32_t VwStreamSeek(FileObject*, W97Proc*) { return 0; }
@@ -95,18 +110,14 @@ extern "C" W97_EXPORT void VwGetRtns(VwRoutine* table, uint32_t interfaceVersion
   table[SlotSetUser] = AsRoutine(&VwSetUser);
   table[SlotSetSoRtn] = AsRoutine(&VwSetSoRtn);
   table[SlotStreamClose] = AsRoutine(&VwStreamClose);
-  table[SlotStreamClose + 1] = nullptr;
-  table[SlotStreamClose + 2] = nullptr;
+  ClearSlots(table, kNullSlots15To16);
   table[SlotStreamReadRecord] = AsRoutine(&VwStreamReadRecord);
 
+  // Only the low 16 bits of the version count.
   const uint16_t version = static_cast<uint16_t>(interfaceVersion);
   if (version >= VwVersionDoSpecial) table[SlotDoSpecial] = AsRoutine(&VwDoSpecial);
-  if (version >= VwVersionNullSlots19) {
-    for (int slot = SlotDoSpecial + 1; slot < SlotDoSpecial + 4; ++slot) table[slot] = nullptr;
-  }
-  if (version >= VwVersionNullSlots22) {
-    for (int slot = SlotDoSpecial + 4; slot < VwRoutineTableSlots; ++slot) table[slot] = nullptr;
-  }
+  if (version >= VwVersionNullSlots19) ClearSlots(table, kNullSlots19To21);
+  if (version >= VwVersionNullSlots22) ClearSlots(table, kNullSlots22To31);
 }
 
 extern "C" W97_EXPORT int32_t VwGetSectionDataFunc(uintptr_t, uintptr_t) { return 0; }

@@ -43,6 +43,18 @@ constexpr int SlotOfCallback(int id) {
 }
 static_assert(SlotOfCallback(104) == 40 && SlotOfCallback(113) == 30 && SlotOfCallback(118) == 117);
 
+// Every id from 1 to SOCallbackCount has a slot of its own.
+constexpr bool EachIdHasItsOwnSlot() {
+  std::array<bool, SOCallbackCount> taken{};
+  for (int id = 1; id <= SOCallbackCount; ++id) {
+    const int slot = SlotOfCallback(id);
+    if (slot < 0 || taken[static_cast<size_t>(slot)]) return false;
+    taken[static_cast<size_t>(slot)] = true;
+  }
+  return true;
+}
+static_assert(EachIdHasItsOwnSlot());
+
 template <typename Fn, typename... Args>
 inline uint32_t CallHost(W97Proc* proc, int id, Args... args) {
   const SORoutine routine = proc->SoRoutines[SlotOfCallback(id)];
@@ -63,8 +75,8 @@ inline uint32_t SOPutBreak(uint32_t code, W97Proc* p) { return CallHost<SOPutBre
 inline void SOStartSection(W97Proc* p) { CallHost<SOStartSectionFn>(p, SOIdStartSection, 0u, 0u, 0u); }
 inline void SOReportError(uint32_t code, W97Proc* p) { CallHost<SOReportErrorFn>(p, SOIdReportError, code); }
 inline void SOSetFontIndex(uint32_t index, W97Proc* p) { CallHost<SOSetFontIndexFn>(p, SOIdSetFontIndex, index); }
-inline void SOSetFontByName(uint32_t kind, const char* name, W97Proc* p) {
-  CallHost<SOSetFontByNameFn>(p, SOIdSetFontByName, kind, name);
+inline void SOSetFontByName(const char* name, W97Proc* p) {
+  CallHost<SOSetFontByNameFn>(p, SOIdSetFontByName, FontByNameKind, name);
 }
 inline void SOBeginFontTable(W97Proc* p) { CallHost<SOBeginFontTableFn>(p, SOIdBeginFontTable); }
 inline void SOEndFontTable(W97Proc* p) { CallHost<SOEndFontTableFn>(p, SOIdEndFontTable); }

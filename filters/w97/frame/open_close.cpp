@@ -14,21 +14,20 @@
 #include "pictures/shape_table.h"
 #include "properties/defaults.h"
 #include "properties/sprm_interpreter.h"
+#include "reader/data_stream.h"
 #include "structure/fib.h"
 #include "structure/lists.h"
 #include "structure/story.h"
 #include "structure/stylesheet.h"
 #include "structure/support_handoff.h"
 #include "tables/overlay_id.h"
+#include "tables/stream_names.h"
 
 namespace {
 
-constexpr char kWordDocumentStream[] = "WordDocument";
-constexpr char kTable1Stream[] = "1Table";
-constexpr char kTable0Stream[] = "0Table";
-
 // The field-type stack: 4-byte items, 16 at creation, growing by 16.
 constexpr uint32_t kFieldStackItem = 4;
+constexpr uint32_t kFieldStackInitial = 16;
 constexpr uint32_t kFieldStackGrowth = 16;
 
 // Opens a stream of the document's compound file as a character stream; null when the stream is
@@ -38,16 +37,14 @@ W97CharStream* OpenDocumentStream(const char* name, bool* outOfMemory, W97Proc* 
   if (file == nullptr) return nullptr;
   W97CharStream* stream = VwBlockToChar(file);
   if (stream == nullptr) {
-    file->close(file);
+    VwBlockClose(file);
     *outOfMemory = true;
   }
   return stream;
 }
 
 void CloseDocumentStream(W97CharStream** stream) {
-  if (*stream == nullptr) return;
-  FileObject* file = VwCharToBlock(*stream);
-  file->close(file);
+  VwCharBlockClose(*stream);
   *stream = nullptr;
 }
 
@@ -102,6 +99,18 @@ void FreeStoryWithTextBoxes(W97Story** story, W97Handle* handle, W97Proc* proc) 
   FreeStory(story, handle, proc);
 }
 
+// The file that holds the compound file: the host's own, or for the embedded form a sub-file of
+// it that starts kEmbeddedOffset bytes in, which the filter closes again. Null when the host
+// refuses that sub-file.
+FileObject* DocumentFile(FileObject* file, int16_t fileId, W97Proc* proc) {
+  if (fileId != FileIdWord97Embedded) return file;
+  FileRangeSpec range{file, kEmbeddedOffset, FileRangeToEnd};
+  FileObject* subFile = nullptr;
+  if (file->open(&subFile, OpenByteRange, &range, FileOpenLastArgument) != 0) return nullptr;
+  if (subFile != nullptr) proc->doc.wSubFileOffset = kEmbeddedOffset;
+  return subFile;
+}
+
 int32_t FailOpen(int32_t result, W97Proc* proc) {
   VwStreamClose(nullptr, proc);
   return result;
@@ -117,18 +126,8 @@ int32_t VwStreamOpen(FileObject* file, int16_t fileId, uint32_t, SOFilterInfo* i
   if (AllocateMemory(&doc.hWorkBuf, &doc.pWorkBuf, doc.cbWorkBuf, proc) != 0) return VwOpenOutOfMemory;
 
   doc.idFilter = static_cast<uint16_t>(fileId);
-  doc.hDocFile = file;
-  if (fileId == FileIdWord97Embedded) {
-    FileRangeSpec range{file, kEmbeddedOffset, FileRangeToEnd};
-    FileObject* subFile = nullptr;
-    if (file->open(&subFile, OpenByteRange, &range, FileOpenLastArgument) != 0 || subFile == nullptr) {
-      doc.hDocFile = nullptr;
-      return FailOpen(VwOpenNotWord, proc);
-    }
-    doc.hDocFile = subFile;
-    doc.wSubFileOffset = kEmbeddedOffset;
-  }
-
+  doc.hDocFile = DocumentFile(file, fileId, proc);
+  if (doc.hDocFile == nullptr) return FailOpen(VwOpenNotWord, proc);
   if (doc.hDocFile->query(doc.hDocFile, FileQueryCompound, 0) != 0) return FailOpen(VwOpenNotWord, proc);
 
   bool outOfMemory = false;
@@ -143,7 +142,7 @@ int32_t VwStreamOpen(FileObject* file, int16_t fileId, uint32_t, SOFilterInfo* i
 
   FillFilterInfo(info, proc);
   doc.curCharset = CharsetUnicode;
-  doc.hFieldStack = W97LMCreateList(0, 0, kFieldStackItem, kFieldStackGrowth, kFieldStackGrowth, proc);
+  doc.hFieldStack = W97LMCreateList(0, 0, kFieldStackItem, kFieldStackInitial, kFieldStackGrowth, proc);
   if (doc.hFieldStack == nullptr) return FailOpen(VwOpenOutOfMemory, proc);
   OpenBookmarkNames(proc);
   return VwOpenOk;
@@ -156,7 +155,9 @@ void VwStreamClose(FileObject*, W97Proc* proc) {
   FreeMemory(proc);
   CloseDocumentStream(&doc.hWordDocument);
   CloseDocumentStream(&doc.hTableStream);
-  if (doc.wSubFileOffset != 0 && doc.hDocFile != nullptr) doc.hDocFile->close(doc.hDocFile);
+  CloseDocumentDataStream(proc);
+  // The host's own file object is never closed; a sub-file over it is the filter's.
+  if (doc.wSubFileOffset != 0) VwBlockClose(doc.hDocFile);
   doc.hDocFile = nullptr;
   doc.wSubFileOffset = 0;
 }

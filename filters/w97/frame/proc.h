@@ -25,6 +25,10 @@ struct W97ItemList;
 struct W97Story;
 
 inline constexpr size_t kSupportAreaBytes = 25976;
+// supportState and the two bytes of alignment after it.
+inline constexpr size_t kSupportStateBytes = 4;
+// Where hosts and the support filter of the 32-bit layout find the call-back slots.
+inline constexpr size_t kRoutinesOffset32 = 32532;
 inline constexpr size_t kSupportScratchBytes = 4 * kSupportScratchWords;
 inline constexpr uint32_t kWorkBufferBytes = 1024;
 inline constexpr uint32_t kPrcIndexSlots = 33;
@@ -70,8 +74,6 @@ struct DocState {
   uint32_t lcbStshf;
   uint32_t fcPlcfSed;  // + 4: CP[1] of the section table
   uint32_t cSed;
-  uint32_t fcPlcfHdd;
-  uint32_t lcbPlcfHdd;
   uint32_t fcPlcfBteChpx;  // + 4: FC[1] of the bin table
   uint32_t fcPlcfBtePapx;  // + 4
   uint32_t fcDop;
@@ -195,8 +197,15 @@ struct DocState {
   uint8_t fTtpAheadValid;
   uint8_t fTtpAheadPosition;
   uint8_t fPrcDamageReported;  // a piece modifier named a property list the document lacks
+  W97CharStream* hDataStream;  // "Data", open from its first use to the close
 
   // Pictures, drawings and embedded objects.
+  // The index by shape id of the support filter's shape records at pSfIndexed, made only while
+  // the support filter is open, whose close frees it. The support filter may rewrite its records
+  // whenever it runs: fSfIndexUnsure says that it ran since the index was made or last checked.
+  W97SpidIndex sfShapeIndex;
+  const W97SfShapeRecord* pSfIndexed;
+  uint8_t fSfIndexUnsure;
 
   // Document properties.
   // The last code page that a property set named was 1200: its strings of type 30 and its
@@ -210,11 +219,12 @@ struct W97Proc {
   W97SupportContext supportCtx;
   uint16_t supportState;  // SupportState
   ResumeState resume;
-  uint8_t saveSpare[VwSaveStateBytes - kSupportAreaBytes - sizeof(W97SupportContext) - 4 - sizeof(ResumeState)];
+  uint8_t saveSpare[VwSaveStateBytes - kSupportAreaBytes - sizeof(W97SupportContext) - kSupportStateBytes -
+                    sizeof(ResumeState)];
 
   DocState doc;
   // In a 32-bit build the call-back slots begin where hosts and the support filter expect them.
-  uint8_t docSpare[sizeof(void*) == 4 ? 32532 - VwSaveStateBytes - sizeof(DocState) : 8];
+  uint8_t docSpare[sizeof(void*) == 4 ? kRoutinesOffset32 - VwSaveStateBytes - sizeof(DocState) : 8];
 
   SORoutine SoRoutines[SOCallbackCount];
   SOUserWord SoUser1;
@@ -224,9 +234,16 @@ struct W97Proc {
 
 static_assert(offsetof(W97Proc, supportCtx) == kSupportAreaBytes);
 static_assert(offsetof(W97Proc, saveSpare) + sizeof(W97Proc::saveSpare) == VwSaveStateBytes);
+static_assert(offsetof(W97Proc, resume) == offsetof(W97Proc, supportState) + kSupportStateBytes);
 #if UINTPTR_MAX == 0xFFFFFFFFu
-static_assert(offsetof(W97Proc, SoRoutines) == 32532);
+static_assert(offsetof(W97Proc, SoRoutines) == kRoutinesOffset32);
 #endif
+
+// The story being read.
+inline W97Story* CurrentStory(W97Proc* proc) { return proc->doc.pCurStory; }
+// The main story is the only one a read call may stop in, and the one whose text waits for its
+// headers, text boxes and held-back frames and tables.
+inline bool InMainStory(const W97Proc* proc) { return proc->doc.pCurStory == proc->doc.pStoryMain; }
 
 // Where the call-back slots begin in the instance block; VwGetInfo reports it.
 inline constexpr size_t kRoutinesOffset = offsetof(W97Proc, SoRoutines);

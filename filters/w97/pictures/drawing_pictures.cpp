@@ -16,15 +16,14 @@
 #include "pictures/location.h"
 #include "structure/story.h"
 #include "structure/support_handoff.h"
+#include "tables/stream_names.h"
 
 namespace {
 
-constexpr uint32_t kBseFixedBytes = 36;
 constexpr uint32_t kBlipIdBytes = 16;
 // The metafile header before the data: its size and bounds, then the size shown and the rest.
 constexpr uint32_t kMetafileSizeAndBoundsBytes = 20;
 constexpr uint8_t kCompressionDeflate = 0;
-constexpr int32_t kEmusPerTwip = 635;
 
 struct BlipKind {
   uint16_t type;
@@ -94,8 +93,6 @@ bool TakeShapeProperty(const ShapeProperty& property, W97PicInfo* pic, W97Proc* 
   return true;
 }
 
-bool IsPropertyTable(uint16_t type) { return type == RecOpt || type == RecSecondaryOpt || type == RecTertiaryOpt; }
-
 // The shape container's property tables; false for WordArt.
 bool ReadShapeProperties(StreamWindow body, W97PicInfo* pic, W97Proc* proc) {
   bool fWordArt = false;
@@ -132,8 +129,8 @@ struct BlipData {
 // at; a PICT takes that size as the picture's.
 BlipData ReadMetafileHeader(const BlipKind& kind, StreamWindow* blip, W97PicInfo* pic) {
   blip->skip(kMetafileSizeAndBoundsBytes);
-  const int32_t dxa = blip->s32() / kEmusPerTwip;
-  const int32_t dya = blip->s32() / kEmusPerTwip;
+  const int32_t dxa = blip->s32() / static_cast<int32_t>(kEmusPerTwip);
+  const int32_t dya = blip->s32() / static_cast<int32_t>(kEmusPerTwip);
   const uint32_t cbSave = blip->u32();
   const uint8_t compression = blip->u8();
   blip->u8();  // the filter byte
@@ -223,8 +220,6 @@ void PutSupportAreaWord(size_t index, uint32_t value, W97Proc* proc) {
 }
 
 void AskForWordArt(const StreamWindow& shape, const W97PicInfo& pic, W97Proc* proc) {
-  constexpr char kStreamName[] = "Data";
-  constexpr uint32_t kStreamNameUnits = sizeof kStreamName - 1;
   W97SupportContext& ctx = proc->supportCtx;
   ctx.hSfStream = shape.stream();
   ctx.hSfStream2 = shape.stream();
@@ -236,9 +231,7 @@ void AskForWordArt(const StreamWindow& shape, const W97PicInfo& pic, W97Proc* pr
   ctx.dxaSfGoal = pic.dxaGoal;
   ctx.dyaSfGoal = pic.dyaGoal;
   ctx.grfSfRequest = SfRequestWordArt;
-  for (uint32_t i = 0; i < kStreamNameUnits; ++i) ctx.wszSfStreamName[i] = kStreamName[i];
-  ctx.wszSfStreamName[kStreamNameUnits] = 0;
-  ctx.cchSfStreamName = kStreamNameUnits;
+  NameSupportStream(kDataStream, &ctx);
 }
 
 // The support filter draws the WordArt from the shape's records and answers with its graphic.

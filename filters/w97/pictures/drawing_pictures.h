@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "pictures/stream_window.h"
+#include "frame/stream_window.h"
 
 struct W97Proc;
 

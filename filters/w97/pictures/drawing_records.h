@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "pictures/stream_window.h"
+#include "frame/stream_window.h"
 
 enum DrawingRecordType : uint16_t {
   RecDggContainer = 0xF000,  // the drawing group: shared settings and the picture store
@@ -34,6 +34,17 @@ enum DrawingRecordType : uint16_t {
 // The version of every container record.
 inline constexpr uint16_t kContainerVersion = 0xF;
 inline constexpr uint32_t kDrawingRecordHeaderBytes = 8;
+// A picture store entry's body begins with a fixed part (the picture's kind, id, size and use
+// count); a BLIP held in the entry follows it.
+inline constexpr uint32_t kBseFixedBytes = 36;
+// Lengths of the drawing layer are EMUs, of which a twip has this many.
+inline constexpr uint32_t kEmusPerTwip = 635;
+
+// A shape's properties may be spread over a primary, a secondary and a tertiary table, which
+// together give them.
+constexpr bool IsPropertyTable(uint16_t type) {
+  return type == RecOpt || type == RecSecondaryOpt || type == RecTertiaryOpt;
+}
 
 struct DrawingRecord {
   uint16_t version;

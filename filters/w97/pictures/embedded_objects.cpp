@@ -9,8 +9,8 @@
 
 #include "frame/char_stream.h"
 #include "frame/proc.h"
+#include "frame/stream_window.h"
 #include "pictures/location.h"
-#include "pictures/stream_window.h"
 #include "structure/story.h"
 
 namespace {
@@ -24,6 +24,7 @@ constexpr uint16_t kPathSeparator = '\\';
 constexpr uint32_t kStorageDigitsPadded = 9;
 constexpr uint32_t kStorageDigitsBare = 1;
 constexpr uint32_t kMaxIdDigits = 10;
+constexpr uint32_t kDecimalBase = 10;
 constexpr uint32_t kStorageNameBytes = 1 + kMaxIdDigits + 1;
 
 struct StorageName {
@@ -34,8 +35,8 @@ StorageName StorageNameOf(uint32_t id, uint32_t minDigits) {
   char digits[kMaxIdDigits];
   uint32_t cDigits = 0;
   do {
-    digits[cDigits++] = static_cast<char>('0' + id % 10);
-    id /= 10;
+    digits[cDigits++] = static_cast<char>('0' + id % kDecimalBase);
+    id /= kDecimalBase;
   } while (id != 0);
   StorageName storage{};
   uint32_t i = 0;
@@ -148,6 +149,5 @@ uint32_t PHGatherOLEPictureInformation(SOGraphicDesc* record, W97Proc* proc) {
   record->grfKind |= GraphicKindObject;
   record->grf = 0;
   const uint32_t cch = PathInNameBuffer({kObjectPool, name.name}, proc);
-  const uint32_t idPath = RegisterName(proc->doc.wszNameBuf, cch, proc);
-  return DescribeLocation(0, {StreamNamed(idPath)}, proc);
+  return DescribeName(LocStreamPath, proc->doc.wszNameBuf, cch, proc);
 }

@@ -29,12 +29,24 @@ struct W97ShapeEntry {
   uint32_t dyWrapDistBottom;
 };
 
+// A table of entries that carry shape ids, ordered by id: what a search from the table's first
+// entry finds, the first entry with an id, found in a binary search (spid_index.h).
+struct W97SpidKey {
+  uint32_t spid;
+  uint32_t index;  // of the entry in its table
+};
+struct W97SpidIndex {
+  W97SpidKey* rgKey;  // by spid, then by index; null: no index
+  uint32_t cKey;      // the entries of the table indexed
+};
+
 // The shape table and where the drawing group's parts lie in the table stream (their bodies).
 struct W97EscherCtx {
   W97Handle pReserved;  // never set; freed at close when it is
   W97Handle pShapeAlloc;
   W97ShapeEntry* rgShape;  // the same block
   uint32_t cShape;
+  W97SpidIndex spidIndex;    // of rgShape
   uint32_t fcDgContainer;    // the last drawing's
   uint32_t fcSpgrContainer;  // the last group's
   uint32_t fcBStore;         // 0: no picture store

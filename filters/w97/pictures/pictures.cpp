@@ -11,17 +11,17 @@
 #include "frame/char_stream.h"
 #include "frame/host_calls.h"
 #include "frame/proc.h"
+#include "frame/stream_window.h"
 #include "pictures/drawing_pictures.h"
 #include "pictures/embedded_objects.h"
 #include "pictures/graphic.h"
 #include "pictures/location.h"
-#include "pictures/stream_window.h"
 #include "reader/field_types.h"
+#include "reader/instruction_text.h"
 #include "structure/story.h"
+#include "tables/stream_names.h"
 
 namespace {
-
-constexpr char kDataStream[] = "Data";
 
 // A header length outside this range is not a Word 97 header: its fields are not read.
 constexpr uint16_t kPicHeaderMin = 9;
@@ -41,11 +41,6 @@ enum MappingMode : uint16_t {
   MmShape = 100,
   MmShapeFile = 102,  // a linked file; a word of property count follows the header
 };
-
-// INCLUDEPICTURE: \d, the picture is linked and not stored in the document.
-constexpr uint16_t kBlank = 0x20;
-constexpr uint16_t kQuote = 0x22;
-constexpr uint16_t kBackslash = 0x5C;
 
 uint16_t* NameBuffer(W97Proc* proc) { return proc->doc.wszNameBuf; }
 
@@ -86,54 +81,35 @@ uint32_t PicReader(StreamWindow* header, W97PicInfo* pic) {
   return pic->lcb;
 }
 
-uint32_t DescribeExternalFile(const uint16_t* name, uint32_t cch, W97Proc* proc) {
-  const uint32_t idName = RegisterName(name, cch, proc);
-  return DescribeLocation(0, {ExternalFile(idName)}, proc);
-}
-
 // A linked picture: the file name follows the header as a length byte and 8-bit characters.
 uint32_t CreateFilenameLocator(StreamWindow* header, W97Proc* proc) {
   uint16_t* name = NameBuffer(proc);
   const uint32_t cch = header->u8();
   for (uint32_t i = 0; i < cch; ++i) name[i] = header->u8();
   name[cch] = 0;
-  return DescribeExternalFile(name, cch, proc);
+  return DescribeName(LocExternalFile, name, cch, proc);
 }
 
-// A cursor over a field instruction that stops at its end.
-struct Instruction {
-  const uint16_t* units;
-  uint32_t cch;
-  uint32_t i = 0;
-
-  bool atEnd() const { return i >= cch; }
-  uint16_t unit() const { return atEnd() ? 0 : units[i]; }
-  void skipBlanks() {
-    while (!atEnd() && units[i] == kBlank) ++i;
-  }
-};
-
-// Copies the name up to the unit that ends it into the name buffer, a doubled backslash becoming
-// one; returns its length, cut at the buffer's size.
-uint32_t CopyInstructionName(Instruction* in, uint16_t end, uint16_t* name) {
+// Copies the name from *i up to the unit that ends it into the name buffer, a doubled backslash
+// becoming one, and leaves *i at that unit; returns the name's length, cut at the buffer's size.
+uint32_t CopyInstructionName(const InstructionText& text, uint32_t* i, uint16_t end, uint16_t* name) {
   uint32_t cch = 0;
-  while (!in->atEnd() && in->unit() != end) {
-    const uint16_t unit = in->unit();
-    ++in->i;
-    if (unit == kBackslash && in->unit() == kBackslash) ++in->i;
+  while (*i < text.cch && text[*i] != end) {
+    const uint16_t unit = text[(*i)++];
+    if (unit == kBackslash && text[*i] == kBackslash) ++*i;
     if (cch < kNameBufferUnits) name[cch++] = unit;
   }
   name[cch] = 0;
   return cch;
 }
 
-bool HasLinkSwitch(Instruction* in) {
-  while (!in->atEnd()) {
-    while (!in->atEnd() && in->unit() != kBackslash) ++in->i;
-    if (in->atEnd()) return false;
-    ++in->i;
-    in->skipBlanks();
-    if (in->unit() == 'd' || in->unit() == 'D') return true;
+// The \d switch from i on: a backslash, blanks, then d.
+bool HasLinkSwitch(const InstructionText& text, uint32_t i) {
+  while (i < text.cch) {
+    while (i < text.cch && text[i] != kBackslash) ++i;
+    if (i >= text.cch) return false;
+    i = SkipBlanks(text, i + 1);
+    if (text[i] == u'd' || text[i] == u'D') return true;
   }
   return false;
 }
@@ -141,22 +117,22 @@ bool HasLinkSwitch(Instruction* in) {
 // INCLUDEPICTURE "name" \d links a file whose picture the document does not keep: the location is
 // the file. Any other INCLUDEPICTURE keeps the picture, and its header says where.
 uint32_t HandleIncludePictureField(const W97Story& story, W97Proc* proc) {
-  Instruction in{.units = story.rgchFldInstr, .cch = story.cchFldInstr};
-  in.skipBlanks();
-  while (!in.atEnd() && in.unit() != kBlank && in.unit() != kQuote) ++in.i;
-  if (in.atEnd()) return 0;
-  in.skipBlanks();
+  const InstructionText text = InstructionOf(story);
+  uint32_t i = SkipBlanks(text, 0);
+  while (i < text.cch && text[i] != kBlank && text[i] != kQuote) ++i;  // the keyword
+  if (i >= text.cch) return 0;
+  i = SkipBlanks(text, i);
   uint16_t* name = NameBuffer(proc);
   uint32_t cch = 0;
-  if (in.unit() == kQuote) {
-    ++in.i;
-    cch = CopyInstructionName(&in, kQuote, name);
-    ++in.i;  // the closing quote
+  if (text[i] == kQuote) {
+    ++i;
+    cch = CopyInstructionName(text, &i, kQuote, name);
+    ++i;  // the closing quote
   } else {
-    cch = CopyInstructionName(&in, kBlank, name);
+    cch = CopyInstructionName(text, &i, kBlank, name);
   }
-  if (cch == 0 || !HasLinkSwitch(&in)) return 0;
-  return DescribeExternalFile(name, cch, proc);
+  if (cch == 0 || !HasLinkSwitch(text, i)) return 0;
+  return DescribeName(LocExternalFile, name, cch, proc);
 }
 
 // What lies after the header: the drawing records of a shape, the name of a linked file, or the

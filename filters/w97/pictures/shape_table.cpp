@@ -13,24 +13,20 @@
 #include "frame/host/routines.h"
 #include "frame/proc.h"
 #include "pictures/drawing_records.h"
+#include "pictures/spid_index.h"
 
 namespace {
 
 // A shape needs at least its container's header and its Sp record, whose body is 8 bytes.
 constexpr uint32_t kSpBodyBytes = 8;
 constexpr uint32_t kMinShapeBytes = 2 * kDrawingRecordHeaderBytes + kSpBodyBytes;
-// A picture store entry needs at least its header and its fixed 36-byte body.
-constexpr uint32_t kBseFixedBytes = 36;
+// A picture store entry needs at least its header and its fixed body.
 constexpr uint32_t kMinBseBytes = kDrawingRecordHeaderBytes + kBseFixedBytes;
 // Every drawing after the drawing group container is preceded by its label byte.
 constexpr uint32_t kDrawingLabelBytes = 1;
 // Groups hold shapes and further groups; no document nests them deeper than this.
 constexpr uint32_t kMaxGroupDepth = 32;
 
-constexpr uint32_t kEmusPerTwip = 635;
-// The distances from the text that a shape has when its properties name none: 1/8 inch at the
-// sides, none above and below.
-constexpr uint32_t kDefaultWrapDistSide = 180;
 // Bit 3 of the line booleans: the shape has a line.
 constexpr uint32_t kLineBooleanLine = 0x8;
 // A line whose colour is an index is drawn black, as by default.
@@ -100,16 +96,13 @@ void TakeShapeProperty(const ShapeProperty& property, W97ShapeProps* props) {
   }
 }
 
-// Reads one property table of a shape into props; a shape may have a primary, a secondary and a
-// tertiary table, which together give its properties.
+// Reads one property table of a shape into props.
 void EscherParseShapeProperties(const DrawingRecord& table, W97ShapeProps* props) {
   ForEachShapeProperty(table, [props](const ShapeProperty& property) {
     TakeShapeProperty(property, props);
     return true;
   });
 }
-
-bool IsPropertyTable(uint16_t type) { return type == RecOpt || type == RecSecondaryOpt || type == RecTertiaryOpt; }
 
 // A picture's entry in the picture store, as the position of its body in the table stream; 0 when
 // the store has no such entry.
@@ -246,10 +239,13 @@ int32_t EscherParserInit(W97EscherCtx* ctx, W97CharStream* tableStream, uint32_t
     if (record.type == RecDgContainer) ReadDrawing(record, &build, proc);
   }
   free(build.rgfcBse);
+  // Text boxes and drawn objects look their shapes up one at a time, as many as the table holds.
+  BuildSpidIndex(&ctx->spidIndex, ctx->rgShape, ctx->cShape);
   return build.result;
 }
 
 int32_t EscherParserDeinit(W97EscherCtx* ctx, W97Proc*) {
+  FreeSpidIndex(&ctx->spidIndex);
   free(ctx->pShapeAlloc);
   free(ctx->pReserved);
   ctx->pShapeAlloc = nullptr;
@@ -261,6 +257,11 @@ int32_t EscherParserDeinit(W97EscherCtx* ctx, W97Proc*) {
 const W97ShapeEntry* FindShapeEntry(uint32_t spid, W97Proc* proc) {
   const W97EscherCtx& ctx = proc->doc.escherCtx;
   if (spid == 0 || ctx.rgShape == nullptr) return nullptr;
+  if (ctx.spidIndex.rgKey != nullptr && ctx.spidIndex.cKey == ctx.cShape) {
+    const uint32_t i = FindSpid(ctx.spidIndex, spid);
+    return i < ctx.cShape ? &ctx.rgShape[i] : nullptr;
+  }
+  // Without an index (memory was short) the table is searched from its first entry.
   for (uint32_t i = 0; i < ctx.cShape; ++i) {
     if (ctx.rgShape[i].spid == spid) return &ctx.rgShape[i];
   }

@@ -9,6 +9,10 @@
 struct W97CharStream;
 struct W97Proc;
 
+// The distance from the text, in twips, that a shape keeps at its left and right when its
+// properties name none (1/8 inch); above and below it keeps none.
+inline constexpr uint32_t kDefaultWrapDistSide = 180;
+
 // Builds the shape table from the drawing group of lcb bytes at fc of the table stream; 0, or
 // VwOpenOutOfMemory when the table cannot be allocated, with the entries made so far kept. ctx is
 // cleared by the caller.

@@ -44,8 +44,10 @@ constexpr uint32_t kColorRgbMask = 0x00FFFFFF;
 constexpr uint32_t kPositionRaised = 0;
 constexpr uint32_t kPositionLowered = 1;
 
-// AttrCharSpacing and AttrKerning carry their value after this word.
+// AttrCharSpacing carries its value after this word; AttrKerning after whether kerning is on.
 constexpr uint32_t kSpacingGiven = 1;
+constexpr uint32_t kKerningOn = 1;
+constexpr uint32_t kKerningOff = 0;
 constexpr uint32_t kHyphenationRuleChanged = 1;
 
 // Word's sub- and superscript values of iss.
@@ -275,13 +277,8 @@ void SendLanguage(const CHP& chp, W97Proc* proc) {
     SendAsInStyle(CharLanguage, chp, proc);
     return;
   }
-  if (chp.lid == 0) return;
-  const uint16_t primary = chp.lid & kLidPrimaryMask;
-  const uint16_t sub = chp.lid >> kLidSubShift;
-  if (primary >= lidToHost.size() || sub >= kLidSubLimit) return;
-  const HostLanguage& language = lidToHost[primary];
-  const uint32_t hostSub = language.sub[sub >> kLidSubGroupShift];
-  SOSetAttribute(AttrLanguage, hostSub << kHostSubLanguageShift | language.primary, 0, 0, proc);
+  const uint32_t language = HostLanguageOf(chp.lid);
+  if (language != 0) SOSetAttribute(AttrLanguage, language, 0, 0, proc);
 }
 
 void SendRevisionsAndHyphenation(const CHP& chp, const Changes& changes, W97Proc* proc) {
@@ -306,7 +303,7 @@ void SendLaterProperties(const CHP& chp, Changes& changes, W97Proc* proc) {
   }
   if (changes.Has(ChpCharset)) SOSetCharSet(chp.charset, proc);
   if (changes.Has(ChpKerning)) {
-    SOSetAttribute(AttrKerning, chp.hpsKern != 0 ? 1 : 0, SignExtended(chp.hpsKern), 0, proc);
+    SOSetAttribute(AttrKerning, chp.hpsKern != 0 ? kKerningOn : kKerningOff, SignExtended(chp.hpsKern), 0, proc);
   }
   if (changes.Has(ChpLanguage | ChpLanguageFE)) SendLanguage(chp, proc);
   SendRevisionsAndHyphenation(chp, changes, proc);

@@ -31,6 +31,14 @@ bool GrowTabArray(W97Handle* handle, T** array, uint16_t count, W97Proc* proc) {
   return AllocateMemory(handle, array, static_cast<uint32_t>(sizeof(T) * count), proc) == 0;
 }
 
+// Sizes a pair of a copy's tab arrays to count entries. A pair that cannot grow keeps the
+// capacity it has, so that no more entries are copied into it than it holds.
+template <typename A, typename B>
+void SizeTabPair(W97Handle* hA, A** a, W97Handle* hB, B** b, uint16_t* capacity, uint16_t count, W97Proc* proc) {
+  if (*capacity < count && !(GrowTabArray(hA, a, count, proc) && GrowTabArray(hB, b, count, proc))) return;
+  *capacity = count;
+}
+
 }  // namespace
 
 void pap_init(W97Story* story, W97Proc* proc) {
@@ -54,19 +62,8 @@ void sep_init(W97Sep* sep, W97Proc* proc) {
 }
 
 void pap_copy(PAP* dst, const PAP* src, W97Proc* proc) {
-  // An array that cannot grow keeps its capacity, and only as many entries as it holds are copied.
-  if (dst->cTabDelAlloc < src->cTabDel) {
-    if (GrowTabArray(&dst->hTabDel, &dst->rgdxaDel, src->cTabDel, proc) &&
-        GrowTabArray(&dst->hTabClose, &dst->rgdxaClose, src->cTabDel, proc)) {
-      dst->cTabDelAlloc = src->cTabDel;
-    }
-  }
-  if (dst->cTabAlloc < src->cTab) {
-    if (GrowTabArray(&dst->hTab, &dst->rgdxaTab, src->cTab, proc) &&
-        GrowTabArray(&dst->hTbd, &dst->rgtbd, src->cTab, proc)) {
-      dst->cTabAlloc = src->cTab;
-    }
-  }
+  SizeTabPair(&dst->hTabDel, &dst->rgdxaDel, &dst->hTabClose, &dst->rgdxaClose, &dst->cTabDelAlloc, src->cTabDel, proc);
+  SizeTabPair(&dst->hTab, &dst->rgdxaTab, &dst->hTbd, &dst->rgtbd, &dst->cTabAlloc, src->cTab, proc);
   static_cast<PapProperties&>(*dst) = static_cast<const PapProperties&>(*src);
   dst->cTabDel = src->cTabDel < dst->cTabDelAlloc ? src->cTabDel : dst->cTabDelAlloc;
   dst->cTab = src->cTab < dst->cTabAlloc ? src->cTab : dst->cTabAlloc;

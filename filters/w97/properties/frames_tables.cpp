@@ -10,7 +10,6 @@
 #include "frame/proc.h"
 #include "properties/para_output.h"
 #include "reader/bookmarks.h"
-#include "structure/plc_windows.h"
 #include "structure/story.h"
 
 namespace {
@@ -52,8 +51,6 @@ constexpr uint8_t kWrAround = 2;
 constexpr uint16_t kHeightAtLeast = 0x8000;
 constexpr uint16_t kHeightMask = 0x7FFF;
 
-W97Story* CurrentStory(W97Proc* proc) { return proc->doc.pCurStory; }
-bool InMainStory(W97Proc* proc) { return proc->doc.pCurStory == proc->doc.pStoryMain; }
 bool HeadersPending(W97Proc* proc) { return InMainStory(proc) && proc->resume.sep.grpfIhdt != 0; }
 
 bool AnyFrameField(const PAP& pap) {
@@ -61,23 +58,11 @@ bool AnyFrameField(const PAP& pap) {
          pap.dxaFromText != 0 || pap.dyaFromText != 0 || pap.dxaWidth != 0 || pap.wHeightAbs != 0;
 }
 
-// The bookmarks begun inside the frame end with it, innermost first, each after the hyperlink
-// that it holds open.
-void CloseFrameBookmarks(W97Proc* proc) {
-  W97Story* story = CurrentStory(proc);
-  ResumeState& resume = proc->resume;
-  W97BkmkWindow& ends = story->bklWindow;
-  for (int16_t i = 0; i < resume.cBkmkInFrame; ++i) {
-    if (story->fHyperlinkOpen != 0 && story->cBkmkDepthLink == resume.cBkmkOpen) {
-      SOEndTag(TagHyperlink, TagInnermost, proc);
-      story->fHyperlinkOpen = 0;
-      story->cBkmkDepthLink = 0;
-    }
-    SOEndTag(TagBookmark, ends.iBase + ends.iCur, proc);
-    if (resume.cBkmkOpen > 0) --resume.cBkmkOpen;
-    if (++ends.iCur >= kWindowEntries) bmk2_handler(&ends, proc);
-  }
-  resume.cBkmkInFrame = 0;
+// The frame's tagged run ends; text boxes may be entered again.
+void EndFrameRun(W97Proc* proc) {
+  SOEndTag(TagFrame, TagInnermost, proc);
+  proc->doc.fNoTxbx = 0;
+  proc->resume.fFrameOpen = 0;
 }
 
 void EndHostTable(W97Story* story, W97Proc* proc) {
@@ -321,7 +306,7 @@ void BeginTable(W97Proc* proc) {
   story->tap.dyaRowHeight = 0;
   story->fTableOpen = 1;
   if (HeadersPending(proc)) {
-    if (story->fStyleDefinition == 0) story->fTableDeferred = 1;
+    story->fTableDeferred = 1;
     return;
   }
   BeginHostTable(story, proc);
@@ -347,9 +332,7 @@ uint16_t FrameRemoved(uint32_t, uint32_t, W97Proc* proc) {
 
 void EndFrame(W97Proc* proc) {
   CloseFrameBookmarks(proc);
-  SOEndTag(TagFrame, TagInnermost, proc);
-  proc->doc.fNoTxbx = 0;
-  proc->resume.fFrameOpen = 0;
+  EndFrameRun(proc);
 }
 
 void UpdateFrame(PAP* pap, W97Proc* proc) {
@@ -367,9 +350,7 @@ void UpdateFrame(PAP* pap, W97Proc* proc) {
     // The frame moved or changed its width: the old one ends, with the table it holds.
     CloseFrameBookmarks(proc);
     if (story->fTableOpen != 0) EndHostTable(story, proc);
-    SOEndTag(TagFrame, TagInnermost, proc);
-    proc->doc.fNoTxbx = 0;
-    resume.fFrameOpen = 0;
+    EndFrameRun(proc);
   }
   const SOFrameDesc frame = DescribeFrame(*pap, story);
   if (!DeliverFrame(frame, *pap, proc)) return;
@@ -391,8 +372,11 @@ void EndFrameAtPlainParagraph(W97Proc* proc) {
 void UpdateTable(const PAP& pap, W97Proc* proc) {
   const W97Story* story = CurrentStory(proc);
   if (story->fTableOpen == 0 && pap.fInTable == 0 && pap.fTtp == 0) return;
-  // A field that begins here with an entry in the field table opens no table.
-  if ((story->chp.grfFld & GrfFldListed) != 0 || proc->doc.fInLevelFormat != 0 || story->fNoTableEvents != 0) {
+  // A field that begins here with an entry in the field table opens no table. Nor does the
+  // formatting of a style or a list level: it describes no paragraph of the text, and a table
+  // begun or ended inside a definition would leave the host's tables unbalanced.
+  if ((story->chp.grfFld & GrfFldListed) != 0 || story->fStyleDefinition != 0 || proc->doc.fInLevelFormat != 0 ||
+      story->fNoTableEvents != 0) {
     return;
   }
   // A row-end paragraph alone neither begins nor ends a table.

@@ -6,6 +6,9 @@
 // gets its own counter built on the spot.
 #include "properties/list_output.h"
 
+#include <array>
+#include <type_traits>
+
 #include "frame/char_stream.h"
 #include "frame/host_calls.h"
 #include "frame/proc.h"
@@ -36,18 +39,11 @@ constexpr uint32_t kLevelOnly = 0;
 // A Word 6 numbered paragraph's counter is the level 1 counter of its own definition.
 constexpr uint32_t kWord6CounterLevel = 1;
 
-// The LFOLVL in the table stream: s32 iStartAt, a flags byte and three reserved bytes, then the
-// replacement LVL when fFormatting is set.
-constexpr uint8_t kLfolvlStartAt = 0x10;
-constexpr uint8_t kLfolvlFormatting = 0x20;
-constexpr int32_t kLfolvlReserved = 3;
-
 // The ANLD's number format for a bullet: its first character is the bullet.
 constexpr uint8_t kNfcBullet = 0xFF;
-constexpr uint32_t kAnldTextUnits = 32;
+constexpr uint32_t kAnldTextUnits = std::extent_v<decltype(ANLD::rgxch)>;
 
-// The flag bytes of the ANLD.
-constexpr uint8_t kAnldJcMask = 0x03;
+// The flag bytes of the ANLD; the first holds the number's jc in its low bits.
 constexpr uint8_t kAnldHang = 0x08;
 constexpr uint8_t kAnldSetBold = 0x10;
 constexpr uint8_t kAnldSetItalic = 0x20;
@@ -70,8 +66,6 @@ constexpr uint32_t kSixtyThreeWordsUnderline = 3;
 constexpr uint16_t kAnldFontAbsent = 0x8000;
 // A font size of 0 or 1 half-point is no size.
 constexpr uint16_t kAnldLeastSize = 1;
-
-W97Story* CurrentStory(W97Proc* proc) { return proc->doc.pCurStory; }
 
 // A level of 9 lies outside the nine levels of every list: it is taken as the last one.
 uint8_t ListLevelOf(uint8_t ilvl) { return ilvl < kListLevels ? ilvl : static_cast<uint8_t>(kListLevels - 1); }
@@ -100,7 +94,7 @@ void ApplyLevelOverride(uint32_t fcLfoLvl, uint8_t ilvl, W97Proc* proc) {
   VwCharSeek(table, static_cast<int32_t>(fcLfoLvl), CharSeekSet);
   const uint32_t iStartAt = fGetLong(table, proc);
   const int flags = ReadByte(table);
-  VwCharSeek(table, kLfolvlReserved, CharSeekCur);
+  VwCharSeek(table, kCbLfolvlReserved, CharSeekCur);
   if (flags == kEndOfData) {
     SOReportError(ErrorDamagedData, proc);
   } else if ((flags & kLfolvlFormatting) != 0) {
@@ -145,20 +139,31 @@ void FillWord6Counter(const ANLD& anld, const W97Story& story, SOCounterDesc* co
   };
 }
 
-bool Both(uint8_t flags, uint8_t set, uint8_t values, uint8_t value) {
-  return (flags & set) != 0 && (values & value) != 0;
-}
+// A character toggle of the number: on when the ANLD both sets it and gives it. Every value lies
+// in the second flag byte; the set flags of bold, italic, small and all capitals in the first,
+// that of strike-through in the second.
+struct Word6Toggle {
+  bool fSetInFirstByte;
+  uint8_t set;
+  uint8_t value;
+  uint32_t code;
+};
+constexpr std::array<Word6Toggle, 5> kWord6Toggles = {{
+    {true, kAnldSetBold, kAnldBold, CharBold},
+    {true, kAnldSetItalic, kAnldItalic, CharItalic},
+    {true, kAnldSetSmallCaps, kAnldSmallCaps, CharSmallCaps},
+    {true, kAnldSetCaps, kAnldCaps, CharCaps},
+    {false, kAnldSetStrike, kAnldStrike, CharStrike},
+}};
 
 void SendWord6Toggles(const ANLD& anld, W97Proc* proc) {
-  const uint8_t sets = anld.grfJcPrevHangSet;
   const uint8_t values = anld.grfSetStrikeKulAttr;
-  if (Both(sets, kAnldSetBold, values, kAnldBold)) SOSetAttribute(AttrToggle, CharBold, ToggleOn, 0, proc);
-  if (Both(sets, kAnldSetItalic, values, kAnldItalic)) SOSetAttribute(AttrToggle, CharItalic, ToggleOn, 0, proc);
-  if (Both(sets, kAnldSetSmallCaps, values, kAnldSmallCaps)) {
-    SOSetAttribute(AttrToggle, CharSmallCaps, ToggleOn, 0, proc);
+  for (const Word6Toggle& toggle : kWord6Toggles) {
+    const uint8_t sets = toggle.fSetInFirstByte ? anld.grfJcPrevHangSet : values;
+    if ((sets & toggle.set) != 0 && (values & toggle.value) != 0) {
+      SOSetAttribute(AttrToggle, toggle.code, ToggleOn, 0, proc);
+    }
   }
-  if (Both(sets, kAnldSetCaps, values, kAnldCaps)) SOSetAttribute(AttrToggle, CharCaps, ToggleOn, 0, proc);
-  if (Both(values, kAnldSetStrike, values, kAnldStrike)) SOSetAttribute(AttrToggle, CharStrike, ToggleOn, 0, proc);
   if ((values & kAnldSetKul) != 0) {
     SOSetAttribute(AttrToggle, kulToHost[anld.kulIco & kAnldKulMask], ToggleOn, 0, proc);
     if (anld.kulIco == kAnldWordsUnderlineAuto) SOSetAttribute(AttrSixtyThree, kSixtyThreeWordsUnderline, 0, 0, proc);
@@ -181,7 +186,7 @@ void SendWord6NumberFormat(const ANLD& anld, W97Proc* proc) {
   } else {
     SOSetTextColor(ColorGiven, icoColors[ico], proc);
   }
-  const uint8_t jc = anld.grfJcPrevHangSet & kAnldJcMask;
+  const uint8_t jc = anld.grfJcPrevHangSet & kJcMask;
   if (jc != 0) SOSetAttribute(AttrAlignment, jcToHostAlign[jc], 0, 0, proc);
   SendWord6Toggles(anld, proc);
 }

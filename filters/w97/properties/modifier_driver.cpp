@@ -22,6 +22,7 @@
 #include "properties/para_output.h"
 #include "properties/sprm_codes.h"
 #include "properties/sprm_interpreter.h"
+#include "properties/sprm_walk.h"
 #include "structure/fkp.h"
 #include "structure/plc_layout.h"
 #include "structure/story.h"
@@ -138,23 +139,6 @@ void ApplyComplexPrm(uint32_t groupMask, uint16_t prm, W97Proc* proc) {
 // damaged, and its cells keep their own position fields.
 constexpr uint32_t kMaxLookAheadParagraphs = 65536;
 
-// The row position of a positioned table, which only the look-ahead reads (the interpreter
-// passes over both).
-constexpr uint16_t kSprmTDxaAbs = 0x940E;
-constexpr uint16_t kSprmTDyaAbs = 0x940F;
-
-// The operand size of a sprm, from its top three bits (spra).
-enum Spra : uint16_t {
-  SpraToggle = 0,
-  SpraByte = 1,
-  SpraWord = 2,
-  SpraLong = 3,
-  SpraWord4 = 4,
-  SpraWord5 = 5,
-  SpraVariable = 6,
-  SpraThreeBytes = 7,
-};
-constexpr uint32_t kSpraShift = 13;
 constexpr uint32_t kCbStyleIndex = 2;
 
 struct TtpPosition {
@@ -163,41 +147,19 @@ struct TtpPosition {
   int16_t dyaAbs;
 };
 
-// Reads the sprm's operand: its value when it has one of 1, 2 or 4 bytes; the others are stepped
-// over. A table definition counts its own length word in its length.
-uint32_t ReadOperand(uint16_t sprm, ByteCursor* in) {
-  switch (static_cast<Spra>(sprm >> kSpraShift)) {
-    case SpraToggle:
-    case SpraByte: return in->u8();
-    case SpraWord:
-    case SpraWord4:
-    case SpraWord5: return in->u16();
-    case SpraLong: return in->u32();
-    case SpraThreeBytes: in->skip(3); return 0;
-    case SpraVariable:
-      if (sprm == sprmTDefTable || sprm == sprmTDefTable10) {
-        in->skip(static_cast<uint16_t>(in->u16() - 1));
-      } else {
-        in->skip(in->u8());
-      }
-      return 0;
-  }
-  return 0;
-}
-
-// Whether the exception ends a table row, and the row position it gives. As for the interpreter,
-// no property is read from the last byte of the exception's range.
+// Whether the exception ends a table row, and the row position it gives. The exception is stepped
+// through by the interpreter's own walk, so both find the same sprms where the list holds them.
 TtpPosition ReadTtpPosition(std::span<const uint8_t> papx) {
   TtpPosition found{};
   if (papx.size() <= 1) return found;
   ByteCursor in{papx};
   in.skip(kCbStyleIndex);
-  while (!in.overran() && in.position() < papx.size() - 1) {
-    const uint16_t sprm = in.u16();
-    const uint32_t value = ReadOperand(sprm, &in);
-    if (sprm == sprmPFTtp && value != 0) found.fTtp = true;
-    if (sprm == kSprmTDxaAbs) found.dxaAbs = static_cast<int16_t>(value);
-    if (sprm == kSprmTDyaAbs) found.dyaAbs = static_cast<int16_t>(value);
+  SprmWalk walk{};
+  while (NextSprm(&in, &walk)) {
+    const uint32_t value = OperandValue(&walk);
+    if (walk.sprm == sprmPFTtp && value != 0) found.fTtp = true;
+    if (walk.sprm == sprmTDxaAbs) found.dxaAbs = static_cast<int16_t>(value);
+    if (walk.sprm == sprmTDyaAbs) found.dyaAbs = static_cast<int16_t>(value);
   }
   return found;
 }
@@ -216,7 +178,7 @@ void StorePosition(const TtpPosition& ttp, PAP* pap) {
 void WalkToRowEnd(const W97FkpCache& start, W97Proc* proc) {
   DocState& doc = proc->doc;
   W97FkpCache cache = start;
-  W97BteWindow bins = doc.btePapx;
+  W97BteWindow bins = *ParagraphBins(proc);
   doc.fTtpAheadValid = 1;
   doc.fTtpAheadPosition = 0;
   doc.fcTtpAheadFrom = RunFcLim(&start);

@@ -11,6 +11,7 @@
 #include "properties/frames_tables.h"
 #include "properties/list_output.h"
 #include "properties/text_flow.h"
+#include "reader/limits.h"
 #include "structure/story.h"
 #include "tables/alignment.h"
 #include "tables/tabs.h"
@@ -74,11 +75,14 @@ void SendFrameTextFlow(const PAP& pap, W97Proc* proc) {
   SOSetAttribute(AttrTextFlow, flow, rotation, FlowOfFrame, proc);
 }
 
-// The host has asked to stop at this paragraph, which the next read call sends again whole.
+// The host has asked to stop at this paragraph, which the next read call sends again whole. A
+// limit that also enters a note is no stop: the note's story is current when the read loop
+// decides, so the paragraph's style must go out now.
 bool StopPendingAt(const PAP& pap, W97Proc* proc) {
   const DocState& doc = proc->doc;
   const bool fieldOpen = doc.hFieldStack != nullptr && ItemCount(doc.hFieldStack) != 0;
-  return doc.fStopAtCleanPoint != 0 && doc.pCurStory == doc.pStoryMain && pap.fInTable == 0 && !fieldOpen;
+  return doc.fStopAtCleanPoint != 0 && InMainStory(proc) && pap.fInTable == 0 && !fieldOpen &&
+         (doc.pCurStory->grfLimit & kNoteReferenceLimits) == 0;
 }
 
 void SendStyle(const PAP& pap, W97Proc* proc) {
@@ -116,8 +120,7 @@ void SendSpaceBeforeAndAfter(const PAP& pap, W97Proc* proc) {
 }
 
 void SendAlignment(const PAP& pap, W97Proc* proc) {
-  if (Changed(PapJustification, proc))
-    SOSetAttribute(AttrAlignment, jcToHostAlign[pap.jc % jcToHostAlign.size()], 0, 0, proc);
+  if (Changed(PapJustification, proc)) SOSetAttribute(AttrAlignment, jcToHostAlign[pap.jc & kJcMask], 0, 0, proc);
 }
 
 // Word stores the outline level plus 1, 0 meaning none; the host receives it as stored.
@@ -132,20 +135,29 @@ uint16_t EntriesHeld(const T* array, uint16_t count, uint16_t capacity) {
   return count < capacity ? count : capacity;
 }
 
+// The deleted positions that both the position and the tolerance arrays hold.
+uint16_t DeletionsHeld(const PAP& pap) {
+  return EntriesHeld(pap.rgdxaClose, EntriesHeld(pap.rgdxaDel, pap.cTabDel, pap.cTabDelAlloc), pap.cTabDelAlloc);
+}
+
+// The tab stops that both the position and the descriptor arrays hold.
+uint16_t StopsHeld(const PAP& pap) {
+  return EntriesHeld(pap.rgtbd, EntriesHeld(pap.rgdxaTab, pap.cTab, pap.cTabAlloc), pap.cTabAlloc);
+}
+
 // The tab list goes out whole, deletions first; one record serves every call, so a set tab
 // carries the tolerance of the last deletion before it.
 void SendTabStops(const PAP& pap, W97Proc* proc) {
   if (!Changed(PapTabs, proc)) return;
   SOTabStopDesc tab{};
   SOSetAttribute(AttrTabsBegin, 0, 0, 0, proc);
-  const uint16_t cDel =
-      EntriesHeld(pap.rgdxaClose, EntriesHeld(pap.rgdxaDel, pap.cTabDel, pap.cTabDelAlloc), pap.cTabDelAlloc);
+  const uint16_t cDel = DeletionsHeld(pap);
   for (uint16_t i = 0; i < cDel; ++i) {
     tab.position = ZeroExtended(pap.rgdxaDel[i]);
     tab.tolerance = ZeroExtended(pap.rgdxaClose[i]);
     SOPutTabStop(&tab, 0, proc);
   }
-  const uint16_t cTab = EntriesHeld(pap.rgtbd, EntriesHeld(pap.rgdxaTab, pap.cTab, pap.cTabAlloc), pap.cTabAlloc);
+  const uint16_t cTab = StopsHeld(pap);
   for (uint16_t i = 0; i < cTab; ++i) {
     const uint16_t tbd = pap.rgtbd[i];
     const uint16_t kind = tbd & kTbdAlignmentMask;

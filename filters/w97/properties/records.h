@@ -303,6 +303,14 @@ struct TAP {
 // The host's alignment code for a row that names none: left.
 inline constexpr uint16_t kRowAlignLeft = 1;
 
+// Word's section break kinds (bkc): the first two go on on the page the section before ended.
+enum Bkc : uint8_t { BkcContinuous = 0, BkcNewColumn = 1, BkcNewPage = 2, BkcEvenPage = 3, BkcOddPage = 4 };
+
+// grpfIhdt: the six header and footer kinds of a section still to be delivered, one bit each. In a
+// document with header text all six are pending at each section, and again once the note
+// separators at the header story's start are passed.
+inline constexpr uint8_t kAllHeaderKinds = 0x3F;
+
 struct W97Sep {
   uint16_t xaPage;
   uint16_t yaPage;
@@ -344,7 +352,7 @@ constexpr W97Sep DefaultSep() {
   sep.dxaRight = 1800;
   sep.dyaTop = 1440;
   sep.dyaBottom = 1440;
-  sep.bkc = 2;
+  sep.bkc = BkcNewPage;
   sep.fEvenlySpaced = 1;
   sep.dxaColumns = 720;
   sep.dyaHdrTop = 720;

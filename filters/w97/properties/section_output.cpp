@@ -14,6 +14,7 @@
 #include <cstring>
 #include <span>
 
+#include "frame/byte_cursor.h"
 #include "frame/char_stream.h"
 #include "frame/host_calls.h"
 #include "frame/proc.h"
@@ -41,8 +42,6 @@ constexpr uint32_t kMaxSepxBytes = 1024;
 constexpr uint32_t kSectionModifierGroups = GroupCharacter | GroupPicture | GroupSection;
 constexpr uint32_t kNoListPrefix = 0;
 
-// Word's section break kinds.
-enum Bkc : uint8_t { BkcContinuous = 0, BkcNewColumn = 1, BkcNewPage = 2, BkcEvenPage = 3, BkcOddPage = 4 };
 // A column break is sent only where there are three or more columns; with one or two columns the
 // section starts a new page, as it always has for the hosts.
 constexpr uint16_t kColumnBreakMinCcolM1 = 2;
@@ -51,9 +50,6 @@ constexpr uint16_t kColumnBreakMinCcolM1 = 2;
 constexpr uint32_t kStartEvenPage = 2;
 constexpr uint32_t kStartOddPage = 1;
 
-// All six header and footer kinds of a section, still to be delivered.
-constexpr uint8_t kAllHeaderKinds = 0x3F;
-
 // Page-number counters count up over the whole document from here.
 constexpr uint32_t kPageCounterIdBase = 0xA0000000;
 // The last nfcPgn that names a format; later ones are numbered in arabic digits.
@@ -61,19 +57,6 @@ constexpr uint8_t kLastPageNumberFormat = 4;
 
 // pgbProp: the page borders are measured from the page edge rather than from the text.
 constexpr uint16_t kPgbFromPageEdge = 0xE0;
-
-struct TextFlow {
-  uint32_t flow;
-  uint32_t rotation;
-};
-// By wTextFlow; a value beyond them sends nothing.
-constexpr std::array<TextFlow, 5> kSectionTextFlows = {{
-    {FlowHorizontal, kFlowUpright},
-    {FlowVertical, kFlowRotated},
-    {FlowVerticalBackward, kFlowUpright},
-    {FlowVertical, kFlowUpright},
-    {FlowHorizontal, kFlowRotated},
-}};
 
 // ---- Reading the section ----
 
@@ -90,7 +73,7 @@ bool ReadExactly(W97CharStream* stream, uint64_t position, void* out, uint32_t c
 bool ReadTableLong(uint64_t position, uint32_t* value, W97Proc* proc) {
   std::array<uint8_t, 4> bytes{};
   if (!ReadExactly(proc->doc.hTableStream, position, bytes.data(), bytes.size())) return false;
-  *value = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+  *value = ByteCursor{bytes}.u32();
   return true;
 }
 
@@ -121,7 +104,7 @@ SectionException LoadSectionException(uint32_t iSed, Damage damage, W97Proc* pro
     ReportDamage(damage, proc);
     return none;
   }
-  const uint32_t cb = uint32_t{count[0]} | uint32_t{count[1]} << 8;
+  const uint32_t cb = ByteCursor{count}.u16();
   if (cb >= kMaxSepxBytes || cb > doc.cbWorkBuf || doc.pWorkBuf == nullptr) return none;
   const int32_t got = W6ReadBlock(doc.hWordDocument, fcSepx + kCbSepxCount, doc.pWorkBuf, cb);
   // An exception cut by the end of the stream is applied as far as it goes.
@@ -313,8 +296,8 @@ void SendColumns(const W97Sep& old, W97Proc* proc) {
 }
 
 void SendTextFlow(const W97Sep& sep, W97Proc* proc) {
-  if (sep.wTextFlow >= kSectionTextFlows.size()) return;
-  const TextFlow& flow = kSectionTextFlows[sep.wTextFlow];
+  if (sep.wTextFlow >= kHostFlowOfWord.size()) return;
+  const HostFlowOfWord& flow = kHostFlowOfWord[sep.wTextFlow];
   SOSetAttribute(AttrTextFlow, flow.flow, flow.rotation, FlowOfSection, proc);
 }
 

@@ -5,6 +5,7 @@
 // clamps, and the majority sprms, which hand the run's properties back to the style where they
 // equal what the sprm's own list gives a reset run.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -244,9 +245,11 @@ constexpr auto kPictureStores = std::to_array<PictureStore>({
 });
 static_assert(SortedBySprm(kPictureStores));
 
-// The scale in thousandths, then the crops from left, top, right and bottom.
+// The scale in thousandths, then the crops from left, top, right and bottom: six 16-bit words.
+constexpr size_t kPictureScaleBytes = 12;
+
 void ApplyPictureScale(W97PicInfo& pic, std::span<const uint8_t> bytes) {
-  const auto operand = FixedOperand<12>(bytes);
+  const auto operand = FixedOperand<kPictureScaleBytes>(bytes);
   ByteCursor in{operand};
   pic.mx = in.u16();
   pic.my = in.u16();

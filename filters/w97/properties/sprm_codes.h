@@ -177,3 +177,11 @@ enum SprmCode : uint16_t {
   sprmTSetBrc10 = 0xD626,
   sprmTVertMerge = 0xD62B,
 };
+
+// The position of a positioned table, which Word keeps with each row's end paragraph. The
+// interpreter reads these over; only the look-ahead that gives a row's cells their position
+// reads them.
+enum TablePositionSprm : uint16_t {
+  sprmTDxaAbs = 0x940E,
+  sprmTDyaAbs = 0x940F,
+};

@@ -15,6 +15,7 @@
 #include "properties/sprm_codes.h"
 #include "properties/sprm_walk.h"
 #include "structure/story.h"
+#include "tables/stream_names.h"
 
 namespace {
 
@@ -100,17 +101,15 @@ void ApplyStylePrefix(uint16_t istd, W97Story* story, W97Proc* proc) {
   story->chp.istd = istd;
 }
 
-constexpr char kDataStream[] = "Data";
 // The huge list's length word comes before the list.
 constexpr uint32_t kListLengthBytes = 2;
 // The longest list that the interpreter's signed 16-bit count can hold.
 constexpr uint32_t kMaxListBytes = 0x7FFF;
-constexpr uint32_t kMaxStreamOffset = 0x7FFFFFFF;
 
 // The huge list goes into a block of its own, not into the shared work buffer: the lists around
 // it may lie there, and growing the buffer would free them while they are being walked.
 void ApplyListAt(W97CharStream* stream, uint32_t fcInData, uint32_t nesting, W97Proc* proc) {
-  if (fcInData > kMaxStreamOffset - kListLengthBytes) return;
+  if (fcInData > kMaxFilePosition - kListLengthBytes) return;
   if (VwCharSeek(stream, static_cast<int32_t>(fcInData), CharSeekSet) != 0) return;
   const uint16_t cb = fGetWord(stream, proc);
   if (cb < kSprmBytes || cb > kMaxListBytes) return;
@@ -132,13 +131,17 @@ void WalkList(uint32_t groupMask, std::span<const uint8_t> list, uint32_t flags,
   SprmWalk walk{};
   walk.story = story;
   walk.nesting = nesting;
-  // A list whose last byte is all that is left holds no further sprm.
-  while (in.remaining() >= kSprmBytes && !walk.fEndWalk) {
-    walk.sprm = in.u16();
-    if (!ReadOperand(&in, &walk)) break;
+  while (!walk.fEndWalk && NextSprm(&in, &walk)) {
     if (Selected(groupMask, walk.sprm)) ApplySprm(&walk, proc);
   }
   ClaimPictureLocation(&walk, proc);
+}
+
+bool NextSprm(ByteCursor* in, SprmWalk* walk) {
+  // A list whose last byte is all that is left holds no further sprm.
+  if (in->remaining() < kSprmBytes) return false;
+  walk->sprm = in->u16();
+  return ReadOperand(in, walk);
 }
 
 void sprmdefs(uint32_t groupMask, uint32_t len, const uint8_t* grpprl, uint32_t flags, W97Proc* proc) {
@@ -165,12 +168,13 @@ bool IsStyleIndex(uint16_t istd, const W97Proc* proc) { return istd < proc->doc.
 
 bool PermutedStyle(std::span<const uint8_t> operand, uint16_t istd, uint16_t* replacement) {
   constexpr uint32_t kUnusedBytes = 2;
+  constexpr uint32_t kCbEntry = 2;
   ByteCursor in{operand};
   in.skip(kUnusedBytes);
   const uint16_t istdFirst = in.u16();
   const uint16_t istdLast = in.u16();
   if (in.overran() || istd <= istdFirst || istd >= istdLast) return false;
-  in.skip(2u * (istd - istdFirst));
+  in.skip(kCbEntry * (istd - istdFirst));
   const uint16_t entry = in.u16();
   if (in.overran()) return false;
   *replacement = entry;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "frame/allocate.h"
 #include "frame/byte_cursor.h"
@@ -21,12 +22,12 @@
 
 namespace {
 
-constexpr uint32_t kJcBits = 0x3;
+// fKeep and fKeepFollow keep two bits of their operand.
 constexpr uint32_t kKeepBits = 0x3;
 
 // The sprms that store their operand in one field of the paragraph record.
 constexpr auto kParagraphStores = std::to_array<PlainStore<PapProperties>>({
-    {sprmPJc80, Put<&PAP::jc>, kJcBits, PapJustification, 0},
+    {sprmPJc80, Put<&PAP::jc>, kJcMask, PapJustification, 0},
     {sprmPFKeep, Put<&PAP::fKeep>, kKeepBits, PapKeep, 0},
     {sprmPFKeepFollow, Put<&PAP::fKeepFollow>, kKeepBits, PapKeep, 0},
     {sprmPFPageBreakBefore, Put<&PAP::fPageBreakBefore>, kWholeOperand, PapPageBreakBefore, 0},
@@ -82,7 +83,7 @@ void IncrementHeadingStyle(W97Story& story, uint8_t increment) {
 
 // Left, right and both alignment come from sprmPJc80 alone; this later code only centres.
 void JustifyIfCentred(W97Story& story, uint16_t operand) {
-  const uint8_t jc = operand & kJcBits;
+  const uint8_t jc = operand & kJcMask;
   if (jcToHostAlign[jc] != HostAlignCentre) return;
   story.pap.jc = jc;
   story.papChangeMask |= PapJustification;
@@ -155,7 +156,7 @@ void ApplyFirstLineIndent(W97Story& story, uint16_t operand, W97Proc* proc) {
 // The Word 6 numbering descriptor: 20 bytes of header, then up to 32 characters of number text;
 // characters beyond what the record holds are dropped.
 constexpr int32_t kAnldHeaderBytes = 20;
-constexpr int32_t kAnldTextChars = 32;
+constexpr int32_t kAnldTextChars = static_cast<int32_t>(std::extent_v<decltype(ANLD::rgxch)>);
 constexpr size_t kAnldBytes = kAnldHeaderBytes + 2 * kAnldTextChars;
 
 void ApplyNumbering(W97Story& story, const SprmWalk* walk) {

@@ -2,7 +2,8 @@
 // row keeps its properties in the exception of its row-end paragraph, which the reader sends
 // whole at the row's end, so these set no change bits. The row's definition and its row-wide
 // sprms always apply; the sprms that change single cells only in the row-end paragraph, after
-// sprmPFTtp. Cell numbers in operands are cut to the row's cells.
+// sprmPFTtp. Cell numbers in operands are cut to what the record holds; deleting and inserting
+// cells work on the row's own cells.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr uint16_t kJcBits = 0x3;
-
 // A row-wide sprm that stores its operand in one field of the row record.
 struct RowStore {
   uint16_t sprm;
@@ -36,18 +35,35 @@ constexpr auto kRowStores = std::to_array<RowStore>({
 });
 static_assert(SortedBySprm(kRowStores));
 
-// The cells from first up to (not including) limit, within the row's cells.
+// The operand of a cell sprm: byte 0 the first cell, byte 1 the limit (or a count of cells), and
+// in a 4-byte operand the high half a value for each of them.
+struct CellOperand {
+  uint32_t first;
+  uint32_t second;
+  uint16_t value;
+};
+
+CellOperand CellOperandOf(uint32_t operand) {
+  constexpr uint32_t kByteBits = 8;
+  constexpr uint32_t kByteMask = 0xFF;
+  constexpr uint32_t kValueShift = 16;
+  return {operand & kByteMask, (operand >> kByteBits) & kByteMask, static_cast<uint16_t>(operand >> kValueShift)};
+}
+
+// The cells or width entries from first up to (not including) limit, within a count.
 struct CellRange {
   uint32_t first;
   uint32_t limit;
 };
 
-uint32_t CellCount(const TAP& tap) { return std::min<uint32_t>(tap.itcMac, kMaxCells); }
-
-CellRange CellsBetween(uint32_t first, uint32_t limit, const TAP& tap) {
-  const uint32_t cells = CellCount(tap);
-  return {std::min(first, cells), std::min(limit, cells)};
+CellRange Within(uint32_t first, uint32_t limit, uint32_t count) {
+  return {std::min(first, count), std::min(limit, count)};
 }
+
+// The cells of the row, and the entries that the record holds: a cell sprm may name cells past
+// the row's last, which the row does not send, but never past the record.
+uint32_t CellCount(const TAP& tap) { return std::min<uint32_t>(tap.itcMac, kMaxCells); }
+constexpr uint32_t kWidthEntries = kMaxCells + 1;  // the last boundary follows the last cell
 
 // A cell's slot: its width entry and its record.
 void MoveCell(TAP& tap, uint32_t from, uint32_t to) {
@@ -168,7 +184,7 @@ bool ApplyRowSprm(W97Story& story, const SprmWalk* walk, W97Proc* proc) {
     return true;
   }
   switch (walk->sprm) {
-    case sprmTJc90: tap.jc = jcToHostAlign[walk->operand & kJcBits]; return true;
+    case sprmTJc90: tap.jc = jcToHostAlign[walk->operand & kJcMask]; return true;
     case sprmTDefTable:
     case sprmTDefTable10: DefineRow(tap, walk->bytes); return true;
     case sprmTTableBorders80: SetRowBorders(tap, walk->bytes); return true;
@@ -180,56 +196,60 @@ bool ApplyRowSprm(W97Story& story, const SprmWalk* walk, W97Proc* proc) {
   }
 }
 
-// Low byte the first cell to delete, high byte the first cell kept.
+// The first cell to delete, then the first cell kept. A limit past the row deletes to its end
+// (the row's other cells stay); a range that names no cell of the row deletes nothing.
 void DeleteCells(TAP& tap, uint16_t operand) {
-  const CellRange range = CellsBetween(operand & 0xFF, operand >> 8, tap);
+  const CellOperand cells = CellOperandOf(operand);
+  const uint32_t count = CellCount(tap);
+  const CellRange range = Within(cells.first, cells.second, count);
   if (range.first >= range.limit) return;
-  const uint32_t cells = CellCount(tap);
-  for (uint32_t j = 0; range.limit + j < cells; ++j) MoveCell(tap, range.limit + j, range.first + j);
-  tap.itcMac = static_cast<uint16_t>(cells - (range.limit - range.first));
+  for (uint32_t j = 0; range.limit + j < count; ++j) MoveCell(tap, range.limit + j, range.first + j);
+  tap.itcMac = static_cast<uint16_t>(count - (range.limit - range.first));
 }
 
-// Byte 0 the first new cell, byte 1 how many, the high half their width. The new cells keep what
-// the move left in their records; cells pushed past the record are lost.
+// The first new cell, how many, and their width. The new cells keep what the move left in their
+// records; cells pushed past the record are lost.
 void InsertCells(TAP& tap, uint32_t operand) {
-  const uint32_t first = operand & 0xFF;
-  const uint32_t count = (operand >> 8) & 0xFF;
-  const auto width = static_cast<int16_t>(operand >> 16);
-  const uint32_t cells = CellCount(tap);
-  if (first > cells) return;
-  const uint32_t grown = std::min<uint32_t>(cells + count, kMaxCells);
-  for (uint32_t i = grown; i-- > first + 1;) {
-    if (i >= count) MoveCell(tap, i - count, i);
+  const CellOperand cells = CellOperandOf(operand);
+  const uint32_t count = CellCount(tap);
+  if (cells.first > count) return;
+  const uint32_t grown = std::min<uint32_t>(count + cells.second, kMaxCells);
+  for (uint32_t i = grown; i-- > cells.first + 1;) {
+    if (i >= cells.second) MoveCell(tap, i - cells.second, i);
   }
-  for (uint32_t i = first; i < std::min<uint32_t>(first + count, kMaxCells); ++i) tap.rgdxaWidth[i] = width;
+  const CellRange inserted = Within(cells.first, cells.first + cells.second, kMaxCells);
+  for (uint32_t i = inserted.first; i < inserted.limit; ++i) tap.rgdxaWidth[i] = static_cast<int16_t>(cells.value);
   tap.itcMac = static_cast<uint16_t>(grown);
 }
 
+// The first cell is marked even when the range holds no other.
 void MergeCells(TAP& tap, uint16_t operand) {
-  const uint32_t first = operand & 0xFF;
-  const CellRange range = CellsBetween(first + 1, operand >> 8, tap);
-  if (first < CellCount(tap)) tap.rgtc[first].fFirstMerged = 1;
+  const CellOperand cells = CellOperandOf(operand);
+  if (cells.first < kMaxCells) tap.rgtc[cells.first].fFirstMerged = 1;
+  const CellRange range = Within(cells.first + 1, cells.second, kMaxCells);
   for (uint32_t i = range.first; i < range.limit; ++i) tap.rgtc[i].fMerged = 1;
 }
 
 void SplitCells(TAP& tap, uint16_t operand) {
-  const CellRange range = CellsBetween(operand & 0xFF, operand >> 8, tap);
+  const CellOperand cells = CellOperandOf(operand);
+  const CellRange range = Within(cells.first, cells.second, kMaxCells);
   for (uint32_t i = range.first; i < range.limit; ++i) {
     tap.rgtc[i].fFirstMerged = 0;
     tap.rgtc[i].fMerged = 0;
   }
 }
 
-// Byte 0 the first cell, byte 1 the limit, the high half the value.
 void SetWidths(TAP& tap, uint32_t operand) {
-  const CellRange range = CellsBetween(operand & 0xFF, (operand >> 8) & 0xFF, tap);
-  for (uint32_t i = range.first; i < range.limit; ++i) tap.rgdxaWidth[i] = static_cast<int16_t>(operand >> 16);
+  const CellOperand cells = CellOperandOf(operand);
+  const CellRange range = Within(cells.first, cells.second, kWidthEntries);
+  for (uint32_t i = range.first; i < range.limit; ++i) tap.rgdxaWidth[i] = static_cast<int16_t>(cells.value);
 }
 
 void SetShading(TAP& tap, uint32_t operand, bool oddOnly) {
-  const CellRange range = CellsBetween(operand & 0xFF, (operand >> 8) & 0xFF, tap);
+  const CellOperand cells = CellOperandOf(operand);
+  const CellRange range = Within(cells.first, cells.second, kMaxCells);
   for (uint32_t i = range.first; i < range.limit; ++i) {
-    if (!oddOnly || i % 2 == 1) tap.rgtc[i].shd = static_cast<uint16_t>(operand >> 16);
+    if (!oddOnly || i % 2 == 1) tap.rgtc[i].shd = cells.value;
   }
 }
 
@@ -248,7 +268,7 @@ void SetCellBorders(TAP& tap, std::span<const uint8_t> bytes) {
   const uint8_t limit = in.u8();
   const uint8_t sides = in.u8();
   const uint32_t brc = in.u32();
-  const CellRange range = CellsBetween(first, limit, tap);
+  const CellRange range = Within(first, limit, kMaxCells);
   for (uint32_t i = range.first; i < range.limit; ++i) {
     TC& tc = tap.rgtc[i];
     if ((sides & CellBorderTop) != 0) tc.brcTop = brc;
@@ -267,7 +287,7 @@ enum VertMergeFlags : uint8_t {
 void MergeVertically(TAP& tap, std::span<const uint8_t> bytes) {
   const auto operand = FixedOperand<2>(bytes);
   const uint8_t cell = operand[0];
-  if (cell >= CellCount(tap)) return;
+  if (cell >= kMaxCells) return;
   tap.rgtc[cell].fVertRestart = (operand[1] & VertMergeRestart) != 0 ? 1 : 0;
   tap.rgtc[cell].fVertMerge = (operand[1] & VertMergeWithAbove) != 0 ? 1 : 0;
 }

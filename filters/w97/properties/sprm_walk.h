@@ -1,6 +1,7 @@
 // What the rules of the property-list interpreter share with its walk: the state of one walk over
 // a property list, the entry of each property group, and the helpers with which rules read their
-// operands and store fields. Only the interpreter's own files include it.
+// operands and store fields. Only the interpreter's own files include it, and the driver's row
+// look-ahead, which reads a paragraph exception by the same sizes.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <span>
 #include <type_traits>
 
+class ByteCursor;
 struct W97Proc;
 struct W97Story;
 
@@ -52,6 +54,11 @@ inline constexpr uint8_t kLongOperandSize = 3;
 inline uint32_t OperandValue(const SprmWalk* walk) {
   return (walk->sprm >> kOperandSizeShift) == kLongOperandSize ? walk->longOperand : walk->operand;
 }
+
+// Reads the list's next sprm, its code and its operand by the size that the code gives, into the
+// walk. False when fewer than a code's bytes are left, or when the list ends inside a fixed-size
+// operand or right after a count: that sprm is not applied.
+bool NextSprm(ByteCursor* in, SprmWalk* walk);
 
 // The rules of each property group, by the walk's current sprm.
 void ApplyParagraphSprm(SprmWalk* walk, W97Proc* proc);

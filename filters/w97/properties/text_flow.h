@@ -1,6 +1,7 @@
 // The host's text-flow words (AttrTextFlow), shared by paragraph frames, text boxes and sections.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 enum HostTextFlow : uint32_t {
@@ -13,6 +14,20 @@ enum HostTextFlow : uint32_t {
 // The rotation of the characters, in degrees.
 inline constexpr uint32_t kFlowUpright = 0;
 inline constexpr uint32_t kFlowRotated = 90;
+
+// Word's text-flow codes, a section's wTextFlow and a text box's txflTextFlow alike, as the host's
+// flow and rotation of the characters; a code beyond them has no host flow and sends nothing.
+struct HostFlowOfWord {
+  uint32_t flow;
+  uint32_t rotation;
+};
+inline constexpr std::array<HostFlowOfWord, 5> kHostFlowOfWord = {{
+    {FlowHorizontal, kFlowUpright},
+    {FlowVertical, kFlowRotated},
+    {FlowVerticalBackward, kFlowUpright},
+    {FlowVertical, kFlowUpright},
+    {FlowHorizontal, kFlowRotated},
+}};
 
 // The c of AttrTextFlow: what the flow applies to.
 enum HostTextFlowScope : uint32_t {

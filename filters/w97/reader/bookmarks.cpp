@@ -8,6 +8,7 @@
 
 #include "frame/host_calls.h"
 #include "frame/proc.h"
+#include "reader/fields.h"
 #include "reader/limits.h"
 #include "structure/plc_windows.h"
 #include "structure/story.h"
@@ -52,19 +53,21 @@ void OpenBookmarksStartingBy(uint32_t cp, W97Story* story, W97Proc* proc) {
   }
 }
 
+// Ends the bookmark of the current entry of the table of ends.
+void CloseCurrentBookmark(W97Story* story, W97Proc* proc) {
+  ResumeState& resume = proc->resume;
+  // A hyperlink opened inside the bookmark closes before it.
+  if (story->fHyperlinkOpen && story->cBkmkDepthLink == resume.cBkmkOpen) CloseHyperlinkRun(story, proc);
+  SOEndTag(TagBookmark, CurrentEntryIndex(story->bklWindow), proc);
+  if (resume.cBkmkOpen > 0) --resume.cBkmkOpen;
+  StepWindow(&story->bklWindow, proc);
+}
+
 void CloseBookmarksEndingBy(uint32_t cp, W97Story* story, W97Proc* proc) {
   ResumeState& resume = proc->resume;
   while (CurrentEntryAtOrBefore(story->bklWindow, cp)) {
-    // A hyperlink opened inside the bookmark closes before it.
-    if (story->fHyperlinkOpen && story->cBkmkDepthLink == resume.cBkmkOpen) {
-      story->fHyperlinkOpen = 0;
-      story->cBkmkDepthLink = 0;
-      SOEndTag(TagHyperlink, TagInnermost, proc);
-    }
-    SOEndTag(TagBookmark, CurrentEntryIndex(story->bklWindow), proc);
-    if (resume.cBkmkOpen > 0) --resume.cBkmkOpen;
+    CloseCurrentBookmark(story, proc);
     if (resume.cBkmkInFrame > 0) --resume.cBkmkInFrame;
-    StepWindow(&story->bklWindow, proc);
   }
 }
 
@@ -77,4 +80,10 @@ void BookmarkHandle(W97Proc* proc) {
   if (story->grfLimit & LimitBookmarkStart) OpenBookmarksStartingBy(cp, story, proc);
   if (story->grfLimit & LimitBookmarkEnd) CloseBookmarksEndingBy(cp, story, proc);
   story->fBkmkDeferred = 0;
+}
+
+void CloseFrameBookmarks(W97Proc* proc) {
+  ResumeState& resume = proc->resume;
+  for (int16_t i = 0; i < resume.cBkmkInFrame; ++i) CloseCurrentBookmark(proc->doc.pCurStory, proc);
+  resume.cBkmkInFrame = 0;
 }

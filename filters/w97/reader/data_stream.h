@@ -1,26 +1,25 @@
-// The document's "Data" stream (hyperlink objects, form-field data), open as a character stream
-// for the life of one object, so that every path out of the routine that reads it closes it.
+// The document's "Data" stream (picture headers, hyperlink objects, form-field data). Opening a
+// stream by name walks the compound file's directory, and a document may hold a hyperlink in
+// every sentence, so the stream is opened at its first use and stays open until the document
+// closes. It is shared: every reader positions it before it reads.
 #pragma once
 
 #include "frame/char_stream.h"
 #include "frame/proc.h"
 
+// The open "Data" stream; null when the document has none or memory is short, in which case the
+// next use tries again.
+W97CharStream* DocumentDataStream(W97Proc* proc);
+// At the document's close.
+void CloseDocumentDataStream(W97Proc* proc);
+
+// The stream for the life of one object's reading.
 class DataStream {
  public:
-  explicit DataStream(W97Proc* proc)
-      : file_(OpenChild(proc->doc.hDocFile, OpenStream, kName)), stream_(VwBlockToChar(file_)) {}
-  ~DataStream() {
-    VwCharToBlock(stream_);
-    VwBlockClose(file_);
-  }
-  DataStream(const DataStream&) = delete;
-  DataStream& operator=(const DataStream&) = delete;
+  explicit DataStream(W97Proc* proc) : stream_(DocumentDataStream(proc)) {}
 
-  // Null when the document has no "Data" stream, or no memory for the stream's buffer.
   W97CharStream* stream() const { return stream_; }
 
  private:
-  static constexpr char kName[] = "Data";
-  FileObject* file_;
   W97CharStream* stream_;
 };

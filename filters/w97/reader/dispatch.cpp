@@ -15,6 +15,7 @@
 #include "reader/form_fields.h"
 #include "reader/headers.h"
 #include "reader/limits.h"
+#include "reader/note_reference_runs.h"
 #include "reader/read_call.h"
 #include "reader/table_rows.h"
 #include "structure/plc_layout.h"
@@ -48,26 +49,6 @@ uint16_t StyleFlags(uint16_t istd, const DocState& doc) {
   return doc.pStdIndex[istd].grfStyle;
 }
 
-void OpenFootnoteWrapper(W97Proc* proc) {
-  SOBeginTag(TagFootnoteRef, StoryFootnotes | proc->resume.cFtnRef, nullptr, proc);
-  proc->doc.grfNoteRef |= NoteRefFootnoteOpen;
-}
-
-void OpenEndnoteWrapper(W97Proc* proc) {
-  SOBeginTag(TagEndnoteRef, StoryEndnotes | proc->resume.cEdnRef, nullptr, proc);
-  proc->doc.grfNoteRef |= NoteRefEndnoteOpen;
-}
-
-void CloseFootnoteWrapper(W97Proc* proc) {
-  SOEndTag(TagFootnoteRef, TagInnermost, proc);
-  proc->doc.grfNoteRef &= static_cast<uint8_t>(~NoteRefFootnoteOpen);
-}
-
-void CloseEndnoteWrapper(W97Proc* proc) {
-  SOEndTag(TagEndnoteRef, TagInnermost, proc);
-  proc->doc.grfNoteRef &= static_cast<uint8_t>(~NoteRefEndnoteOpen);
-}
-
 // The footnote number shown is the running one: the mark at the reference and the one at the
 // start of the note's own text print the same number.
 uint32_t RunningFootnoteNumber(W97Proc* proc) {
@@ -99,14 +80,11 @@ void PutNoteNumber(W97Proc* proc) {
 
 // The annotation reference table (PlcfandRef) holds n + 1 CPs, then n ATRDs; an ATRD begins with
 // the length of the author's initials and up to nine 16-bit units of them.
-constexpr uint32_t kCbAtrd = 30;
-constexpr uint32_t kCbAndRefEntry = kCbPlcCp + kCbAtrd;
 constexpr uint32_t kMaxInitials = 9;
 
 void PutAnnotationInitials(W97Proc* proc) {
   DocState& doc = proc->doc;
-  const uint32_t lcbRef = doc.noteAtn.lcbRef;
-  const uint32_t cAtrd = lcbRef < kCbPlcCp ? 0 : (lcbRef - kCbPlcCp) / kCbAndRefEntry;
+  const uint32_t cAtrd = ReferencesInTable(doc.noteAtn);
   // The annotation whose text was entered last, counted across the window's refills.
   const uint32_t cAtnRef = proc->resume.cAtnRef;
   if (cAtnRef == 0 || cAtnRef > cAtrd) return;
@@ -198,25 +176,30 @@ constexpr uint32_t kCodePage932 = 932;
 constexpr uint32_t kCharsetCp932 = CharsetDbcsBase | kCodePage932 << 16;
 static_assert(kCharsetCp932 == 0x13A40000);
 
-uint16_t PeekChar(const ReadCall* call, const W97Story& story) {
-  return story.fUnicode ? static_cast<uint16_t>(call->pText[0] | call->pText[1] << 8) : call->pText[0];
-}
-
+// The plain characters from pText on, up to the limit or the first character that needs more
+// than a call. Every character of the text passes here, so the loop keeps its position in
+// locals: through the host's call-back, as far as the compiler can tell, anything in the read
+// call or the instance block could change, and it would reload each from memory at every one.
 void PutPlainText(ReadCall* call, W97Proc* proc) {
   const DocState& doc = proc->doc;
   const W97Story& story = *doc.pCurStory;
+  const uint8_t* const first = call->pText;
+  const uint8_t* const end = first + BytesBeforeLimit(call, story);
+  const uint8_t* at = first;
   if (!story.fUnicode) {
-    while (CharLeft(call, proc) && PlainByte(PeekChar(call, story))) SOPutChar(TakeChar(call, proc), proc);
-    return;
+    for (; at != end && PlainByte(*at); ++at) SOPutChar(*at, proc);
+    call->cchLeft -= static_cast<int32_t>(at - first);
+  } else {
+    const bool fYen = doc.curCharset == CharsetUnicode && doc.propCharset == kCharsetCp932;
+    for (; at != end; at += kBytesPerWideChar) {
+      const auto unit = static_cast<uint16_t>(at[0] | at[1] << 8);
+      if (!PlainUnit(unit)) break;
+      SOPutChar(fYen && unit == kBackslash ? kYenSign : unit, proc);
+    }
+    call->cchLeft -= static_cast<int32_t>((at - first) / kBytesPerWideChar);
   }
-  const bool fYen = doc.curCharset == CharsetUnicode && doc.propCharset == kCharsetCp932;
-  while (CharLeft(call, proc) && PlainUnit(PeekChar(call, story))) {
-    const uint16_t unit = TakeChar(call, proc);
-    SOPutChar(fYen && unit == kBackslash ? kYenSign : unit, proc);
-  }
+  call->pText = at;
 }
-
-bool IsMainStory(const W97Proc* proc) { return proc->doc.pCurStory == proc->doc.pStoryMain; }
 
 // A page or column break that is the last character of a section becomes the section's break,
 // which the section output sends with the next section's properties.
@@ -258,7 +241,7 @@ void PutCellOrRowEnd(ReadCall* call, W97Proc* proc) {
 // story, outside tables, fields and hyperlinks, and with the mark the limit's last character.
 bool ParagraphEndMayStop(const ReadCall* call, const W97Proc* proc) {
   const W97Story& story = *proc->doc.pCurStory;
-  return IsMainStory(proc) && !story.pap.fInTable && call->cchLeft == 0 && FieldStackEmpty(proc) &&
+  return InMainStory(proc) && !story.pap.fInTable && call->cchLeft == 0 && FieldStackEmpty(proc) &&
          !story.fHyperlinkOpen;
 }
 

@@ -11,6 +11,7 @@
 #include "frame/proc.h"
 #include "pictures/location.h"
 #include "pictures/shape_table.h"
+#include "pictures/spid_index.h"
 #include "properties/char_output.h"
 #include "structure/plc_windows.h"
 #include "structure/story.h"
@@ -36,11 +37,10 @@ enum AnchorKind : uint16_t { AnchorMargin = 0, AnchorPage = 1, AnchorText = 2, A
 // The section's text flow: 0 horizontal lines; anything else vertical ones.
 constexpr uint16_t kTextFlowMask = 0x3;
 // Files of Word 2000 and later: the support filter's record gives the horizontal placement.
-constexpr uint16_t kNFibWord97 = 193;
+constexpr uint16_t kNFibLastWord97Writer = 193;
 
 // A drawn object is given at least this size, twips.
 constexpr uint16_t kMinShownSize = 50;
-constexpr uint32_t kDefaultDistanceSide = 180;
 
 // Word's wrap codes 0 to 7, and whether the side (wrk) applies to each.
 struct WrapKind {
@@ -140,8 +140,8 @@ SOFrameDesc FrameOfAnchor(const Anchor& anchor, W97Proc* proc) {
                      .sizeFlags = SizeFlags(anchor.width(), anchor.height()),
                      .width = anchor.width(),
                      .height = anchor.height(),
-                     .distanceLeft = kDefaultDistanceSide,
-                     .distanceRight = kDefaultDistanceSide,
+                     .distanceLeft = kDefaultWrapDistSide,
+                     .distanceRight = kDefaultWrapDistSide,
                      .shapeReference = FrameNoShape};
 }
 
@@ -198,23 +198,42 @@ SOGraphicDesc GraphicOfSupportFilter(uint32_t idGraphic, const W97PicInfo& pic, 
                        .idObject = GraphicNoObject};
 }
 
-// The support filter's record of the shape, and its index; null when it converted no such shape.
+// Whether the index of the support filter's records is made and still holds for them. A record
+// the support filter rewrote since, or records it moved, need a new one.
+bool SupportRecordsIndexed(W97Proc* proc) {
+  DocState& doc = proc->doc;
+  const W97SupportContext& ctx = proc->supportCtx;
+  // Only the records of an open support filter: its close frees the index.
+  if (doc.fSupportOpen == 0) return false;
+  const bool fSameRecords = doc.sfShapeIndex.rgKey != nullptr && doc.pSfIndexed == ctx.pSfShapeRecords &&
+                            doc.sfShapeIndex.cKey == ctx.cSfShapeRecords;
+  const bool fHolds = fSameRecords && (doc.fSfIndexUnsure == 0 || SpidIndexHolds(doc.sfShapeIndex, doc.pSfIndexed));
+  doc.fSfIndexUnsure = 0;
+  if (fHolds) return true;
+  doc.pSfIndexed = ctx.pSfShapeRecords;
+  return BuildSpidIndex(&doc.sfShapeIndex, ctx.pSfShapeRecords, ctx.cSfShapeRecords);
+}
+
+// The first of the support filter's records with the shape id, and its index; null when it
+// converted no such shape.
 const W97SfShapeRecord* SupportRecordOf(uint32_t spid, uint32_t* index, W97Proc* proc) {
   const W97SupportContext& ctx = proc->supportCtx;
   if (ctx.pSfShapeRecords == nullptr) return nullptr;
-  for (uint32_t i = 0; i < ctx.cSfShapeRecords; ++i) {
-    if (ctx.pSfShapeRecords[i].spid == spid) {
-      *index = i;
-      return &ctx.pSfShapeRecords[i];
-    }
+  uint32_t i = 0;
+  if (SupportRecordsIndexed(proc)) {
+    i = FindSpid(proc->doc.sfShapeIndex, spid);
+  } else {
+    while (i < ctx.cSfShapeRecords && ctx.pSfShapeRecords[i].spid != spid) ++i;
   }
-  return nullptr;
+  if (i >= ctx.cSfShapeRecords) return nullptr;
+  *index = i;
+  return &ctx.pSfShapeRecords[i];
 }
 
 // Newer files take the horizontal placement from the support filter, and a simple anchor is
 // always measured from the page.
 void ApplyRecordPlacement(const W97SfShapeRecord& shape, const Anchor& anchor, SOFrameDesc* frame, W97Proc* proc) {
-  if (proc->doc.nFibEffective <= kNFibWord97) return;
+  if (proc->doc.nFibEffective <= kNFibLastWord97Writer) return;
   if ((anchor.grf & kFRcaSimple) != 0) {
     frame->horizontalFlags = FrameRefPage;
     frame->verticalFlags = FrameRefPage;

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint16_t kQuote = 0x22;
-
 // A run of up to four of one letter picks a token by its length: d, dd, ddd, dddd.
 constexpr uint32_t kLongestRun = 4;
 using RunTokens = std::array<uint32_t, kLongestRun>;
@@ -21,7 +19,8 @@ constexpr RunTokens kDayTokens = {FormatDay, FormatDay2, FormatDayAbbr, FormatDa
 constexpr RunTokens kMonthTokens = {FormatMonth, FormatMonth2, FormatMonthAbbr, FormatMonthName};
 // A year is two letters or four: a lone y counts as yy, and yyy as yyyy.
 constexpr uint32_t kYearHalf = 2;
-constexpr uint32_t kAmPmUnits = 5;  // AM/PM
+constexpr uint32_t kMinuteSecondUnits = 2;  // mm, ss
+constexpr uint32_t kAmPmUnits = 5;          // AM/PM
 
 constexpr bool IsLiteral(uint16_t unit) {
   return unit == u' ' || unit == u',' || unit == u'-' || unit == u'.' || unit == u'/' || unit == u':';
@@ -30,12 +29,7 @@ constexpr bool IsLiteral(uint16_t unit) {
 // The picture: the units inside the instruction's first pair of double quotes, or up to the end
 // when the closing quote is missing. Every read past its end is a zero unit, so no step of the
 // walk can leave it.
-struct Picture {
-  const uint16_t* units;
-  uint32_t cch;
-
-  uint16_t operator[](uint32_t i) const { return i < cch ? units[i] : uint16_t{0}; }
-};
+using Picture = InstructionText;
 
 uint32_t FindUnit(const InstructionText& text, uint32_t from, uint16_t unit) {
   uint32_t i = from;
@@ -88,7 +82,7 @@ uint32_t SendPictureElement(const Picture& picture, uint32_t i, W97Proc* proc) {
       // Minutes and seconds are two letters; a lone m or s sends nothing.
       if (picture[i + 1] != unit) return i + 1;
       SOPutSpecialChar(unit == u'm' ? FormatMinute2 : FormatSecond2, proc);
-      return i + 2;
+      return i + kMinuteSecondUnits;
     case u'A':
     case u'a':
       if (picture[i + 1] != u'm' && picture[i + 1] != u'M') return i + 1;

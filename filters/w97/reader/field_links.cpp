@@ -23,14 +23,9 @@
 
 namespace {
 
-constexpr uint16_t kBlank = 0x20;
-constexpr uint16_t kQuote = 0x22;
 constexpr uint16_t kHash = 0x23;
 constexpr uint16_t kDot = 0x2E;
 constexpr uint16_t kSlash = 0x2F;
-constexpr uint16_t kBackslash = 0x5C;
-
-W97Story* CurrentStory(W97Proc* proc) { return proc->doc.pCurStory; }
 
 // ---- Host strings and descriptions ----
 
@@ -80,13 +75,6 @@ void OpenReferenceRun(uint32_t idFile, uint32_t idItem, W97Proc* proc) {
   CurrentStory(proc)->fLinkOpen = 1;
 }
 
-// The bookmark handler closes a hyperlink run at the end of the bookmark depth it opened in.
-void MarkHyperlinkOpen(W97Proc* proc) {
-  W97Story* story = CurrentStory(proc);
-  story->fHyperlinkOpen = 1;
-  story->cBkmkDepthLink = proc->resume.cBkmkOpen;
-}
-
 // ---- Words and switches of an instruction ----
 
 // A field instruction writes a backslash as two; of each run of them the copy keeps the first.
@@ -111,11 +99,11 @@ uint32_t TakeScreenTip(const InstructionText& text, uint16_t* tip) {
   for (++i; i < text.cch; ++i) {
     const uint16_t unit = text[i];
     const bool fAfterBackslash = text[i - 1] == kBackslash;
+    const bool fClosingQuote = unit == kQuote && fQuoted && !fAfterBackslash;
+    const bool fEndingBlank = unit == kBlank && !fQuoted && n != 0;
     if (unit == kQuote && !fQuoted) {
       fQuoted = true;
-    } else if (unit == kQuote && !fAfterBackslash) {
-      break;
-    } else if (unit == kBlank && !fQuoted && n != 0) {
+    } else if (fClosingQuote || fEndingBlank) {
       break;
     } else if (unit == kBlank && n == 0) {
       continue;  // leading blanks
@@ -176,7 +164,8 @@ uint32_t TakeHrefLocation(const InstructionText& text, uint32_t from, uint16_t* 
     if (text[i] == kBackslash && text[i + 1] == u'l') iSwitch = i;
   }
   if (iSwitch == text.cch) return 0;
-  uint32_t i = iSwitch + 2;
+  constexpr uint32_t kSwitchUnits = 2;  // \l
+  uint32_t i = iSwitch + kSwitchUnits;
   for (; i < text.cch; ++i) {
     const uint16_t unit = text[i];
     if (unit == kBackslash) return 0;
@@ -495,6 +484,12 @@ void ScanFieldTextForHyperLink(W97Proc* proc) {
   if (ReadHyperlinkObject(record, &target, proc)) OpenHyperlinkRun(target, proc);
 }
 
+void MarkHyperlinkOpen(W97Proc* proc) {
+  W97Story* story = CurrentStory(proc);
+  story->fHyperlinkOpen = 1;
+  story->cBkmkDepthLink = proc->resume.cBkmkOpen;
+}
+
 void ScanFieldTextForScreenTipText(uint32_t* outStringId, W97Proc* proc) {
   *outStringId = 0;
   const W97Story& story = *CurrentStory(proc);
@@ -523,32 +518,48 @@ void ScanFieldTextForPrivateHref(W97Proc* proc) {
   MarkHyperlinkOpen(proc);
 }
 
+namespace {
+
+// The current field's instruction, read word after word into the work buffer.
+struct InstructionWords {
+  InstructionText text;
+  uint16_t* word;  // the last word read
+  uint16_t pos;
+
+  // The units of the next word; 0 at the instruction's end.
+  uint16_t next(W97Proc* proc) {
+    return ReadNextWordFromString(text.units, &pos, static_cast<uint16_t>(text.cch), word, proc);
+  }
+  uint32_t registerWord(uint32_t cch, W97Proc* proc) const {
+    return RegisterUnits(word, cch, proc->doc.curCharset, proc);
+  }
+};
+
+// False when the work buffer cannot hold a word as long as the instruction.
+bool StartInstructionWords(InstructionWords* words, W97Proc* proc) {
+  words->text = InstructionOf(*CurrentStory(proc));
+  words->word = WorkUnits(words->text.cch, proc);
+  words->pos = 0;
+  return words->word != nullptr;
+}
+
+}  // namespace
+
 void ScanFieldTextForLink(W97Proc* proc) {
-  const W97Story& story = *CurrentStory(proc);
-  const InstructionText text = InstructionOf(story);
-  uint16_t* word = WorkUnits(text.cch, proc);
-  if (word == nullptr) return;
-  const auto len = static_cast<uint16_t>(text.cch);
-  uint16_t pos = 0;
-  ReadNextWordFromString(text.units, &pos, len, word, proc);  // LINK
-  ReadNextWordFromString(text.units, &pos, len, word, proc);  // the object's class
-  const uint16_t cchPath = ReadNextWordFromString(text.units, &pos, len, word, proc);
-  const uint32_t cchFile = CollapseBackslashes(word, cchPath);
-  const uint32_t idFile = RegisterUnits(word, cchFile, proc->doc.curCharset, proc);
-  const uint32_t cchItem = ReadNextWordFromString(text.units, &pos, len, word, proc);
-  const uint32_t idItem = RegisterUnits(word, cchItem, proc->doc.curCharset, proc);
+  InstructionWords words{};
+  if (!StartInstructionWords(&words, proc)) return;
+  words.next(proc);  // LINK
+  words.next(proc);  // the object's class
+  const uint16_t cchPath = words.next(proc);
+  const uint32_t idFile = words.registerWord(CollapseBackslashes(words.word, cchPath), proc);
+  const uint32_t idItem = words.registerWord(words.next(proc), proc);
   if (idFile != 0 || idItem != 0) OpenReferenceRun(idFile, idItem, proc);
 }
 
 void ScanFieldTextForRef(W97Proc* proc) {
-  const W97Story& story = *CurrentStory(proc);
-  const InstructionText text = InstructionOf(story);
-  uint16_t* word = WorkUnits(text.cch, proc);
-  if (word == nullptr) return;
-  const auto len = static_cast<uint16_t>(text.cch);
-  uint16_t pos = 0;
-  ReadNextWordFromString(text.units, &pos, len, word, proc);  // REF, PAGEREF, NOTEREF
-  const uint32_t cchBookmark = ReadNextWordFromString(text.units, &pos, len, word, proc);
-  const uint32_t idBookmark = RegisterUnits(word, cchBookmark, proc->doc.curCharset, proc);
+  InstructionWords words{};
+  if (!StartInstructionWords(&words, proc)) return;
+  words.next(proc);  // REF, PAGEREF, NOTEREF
+  const uint32_t idBookmark = words.registerWord(words.next(proc), proc);
   if (idBookmark != 0) OpenReferenceRun(0, idBookmark, proc);
 }

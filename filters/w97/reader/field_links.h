@@ -22,5 +22,9 @@ void ScanFieldTextForLink(W97Proc* proc);
 // REF, PAGEREF, NOTEREF and FTNREF: the bookmark that the reference names.
 void ScanFieldTextForRef(W97Proc* proc);
 
+// Records that the current story has a hyperlink run open: the bookmark handler closes it at the
+// end of the bookmark depth it opened in.
+void MarkHyperlinkOpen(W97Proc* proc);
+
 // The host string of the collected instruction's screen tip (its \o switch), or 0.
 void ScanFieldTextForScreenTipText(uint32_t* outStringId, W97Proc* proc);

@@ -14,12 +14,10 @@
 
 namespace {
 
-constexpr uint16_t kBlank = 0x20;
-constexpr uint16_t kQuote = 0x22;
-constexpr uint16_t kBackslash = 0x5C;
 constexpr uint16_t kDecimalBase = 10;
 constexpr uint16_t kHexBase = 16;
 constexpr uint16_t kFirstLetterValue = 10;  // 'a' and 'A' in a hexadecimal code
+constexpr uint32_t kHalfPointsPerPoint = 2;
 
 // Word's font names are at most 31 characters; a longer name in the switch is cut where this
 // store ends.
@@ -42,11 +40,6 @@ constexpr uint16_t HexValue(uint16_t unit) {
   if (IsDigit(unit)) return static_cast<uint16_t>(unit - u'0');
   const uint16_t letter = unit >= u'a' ? static_cast<uint16_t>(unit - u'a') : static_cast<uint16_t>(unit - u'A');
   return static_cast<uint16_t>(letter + kFirstLetterValue);
-}
-
-uint32_t SkipBlanks(const InstructionText& text, uint32_t i) {
-  while (text[i] == kBlank) ++i;
-  return i;
 }
 
 // The name after \f: in quotes up to the closing quote, else up to the next blank. A quoted name
@@ -139,9 +132,9 @@ void SendSymbol(const SymbolRequest& request, W97Proc* proc) {
   const SOSymbolDesc symbol{.cb = SymbolDescBytes, .grfSymbol = request.grfSymbol};
   SOBeginTag(TagSymbol, 0, &symbol, proc);
   SOSetCharSet(request.charset, proc);
-  if (request.szFont[0] != 0) SOSetFontByName(FontByNameKind, request.szFont.data(), proc);
-  // The size goes out as the field states it, in points; hosts take it as it comes.
-  if (request.size != 0) SOSetFontSize(request.size, proc);
+  if (request.szFont[0] != 0) SOSetFontByName(request.szFont.data(), proc);
+  // The field states its size in points; the host takes font sizes in half-points.
+  if (request.size != 0) SOSetFontSize(uint32_t{request.size} * kHalfPointsPerPoint, proc);
   SOPutChar(request.code, proc);
   SOEndTag(TagSymbol, TagInnermost, proc);
 }

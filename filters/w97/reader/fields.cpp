@@ -13,10 +13,12 @@
 #include "frame/host_calls.h"
 #include "frame/item_list.h"
 #include "frame/proc.h"
+#include "pictures/location.h"
 #include "reader/field_dates.h"
 #include "reader/field_links.h"
 #include "reader/field_symbols.h"
 #include "reader/field_types.h"
+#include "reader/instruction_text.h"
 #include "reader/limits.h"
 #include "reader/read_call.h"
 #include "structure/story.h"
@@ -24,10 +26,7 @@
 
 namespace {
 
-constexpr uint16_t kBlank = 0x20;
-constexpr uint16_t kQuote = 0x22;
 constexpr uint16_t kRightQuote = 0x94;  // code page 1252's closing double quote
-constexpr uint16_t kBackslash = 0x5C;
 constexpr uint16_t kColon = 0x3A;
 
 // ---- The field-type stack ----
@@ -36,8 +35,6 @@ constexpr uint16_t kColon = 0x3A;
 // damaged, and its further fields keep their type only while they are the innermost.
 constexpr uint32_t kMaxOpenFields = 1024;
 constexpr uint32_t kFieldStackItemBytes = 4;  // the type, then three unused bytes
-
-W97Story* CurrentStory(W97Proc* proc) { return proc->doc.pCurStory; }
 
 void PushFieldType(uint8_t flt, W97Proc* proc) {
   W97ItemList* stack = proc->doc.hFieldStack;
@@ -111,12 +108,6 @@ void OpenReference(W97Story* story, W97Proc* proc) {
   if (!story->fFldInstrCut) ScanFieldTextForRef(proc);
 }
 
-void CloseHyperlinkRun(W97Story* story, W97Proc* proc) {
-  story->fHyperlinkOpen = 0;
-  story->cBkmkDepthLink = 0;
-  SOEndTag(TagHyperlink, TagInnermost, proc);
-}
-
 void CloseLinkRun(W97Story* story, W97Proc* proc) {
   story->fLinkOpen = 0;
   SOEndTag(TagReference, TagInnermost, proc);
@@ -169,13 +160,9 @@ void OpenGotoButtonLink(W97Story* story, W97Proc* proc) {
   uint32_t idString = 0;
   SORegisterString(fQuoted ? target + 1 : target, proc->doc.curCharset, cUnits, &idString, proc);
   SOLinkDesc link{};
-  link.idTarget = CurrentLocationId(proc);
-  SOBeginDescription(&link.idTarget, proc);
-  SOSetAttribute(AttrLocation, LocLinkLocation, idString, 0, proc);
-  SOSetAttribute(AttrEndDescription, 0, 0, 0, proc);
+  link.idTarget = DescribeLocation(CurrentLocationId(proc), {{LocLinkLocation, idString, 0}}, proc);
   SOBeginTag(TagHyperlink, link.idTarget, &link, proc);
-  story->fHyperlinkOpen = 1;
-  story->cBkmkDepthLink = proc->resume.cBkmkOpen;
+  MarkHyperlinkOpen(proc);
 }
 
 void ApplyButtonRules(uint16_t ch, const ReadCall* call, W97Story* story, W97Proc* proc) {
@@ -192,6 +179,7 @@ void ApplyButtonRules(uint16_t ch, const ReadCall* call, W97Story* story, W97Pro
 // ---- Index and contents entries ----
 
 constexpr uint32_t kDefaultEntryLevel = 1;
+constexpr uint32_t kLevelSwitchUnits = 2;  // the backslash and the l
 
 // The last level switch (\l) with a digit after it gives the level.
 uint32_t EntryLevel(const W97Story& story, uint32_t from) {
@@ -200,7 +188,7 @@ uint32_t EntryLevel(const W97Story& story, uint32_t from) {
   const uint32_t cch = story.cchFldInstr;
   for (uint32_t k = from; k + 1 < cch; ++k) {
     if (text[k] != kBackslash || text[k + 1] != u'l') continue;
-    uint32_t m = k + 2;
+    uint32_t m = k + kLevelSwitchUnits;
     while (m < cch && !(text[m] >= u'1' && text[m] <= u'9')) ++m;
     if (m == cch) break;
     level = text[m] - u'0';
@@ -290,6 +278,12 @@ constexpr uint16_t kMaxNestedSkipped = UINT16_MAX;
 
 }  // namespace
 
+void CloseHyperlinkRun(W97Story* story, W97Proc* proc) {
+  story->fHyperlinkOpen = 0;
+  story->cBkmkDepthLink = 0;
+  SOEndTag(TagHyperlink, TagInnermost, proc);
+}
+
 bool FieldStackEmpty(const W97Proc* proc) {
   const W97ItemList* stack = proc->doc.hFieldStack;
   return stack == nullptr || ItemCount(stack) == 0;
@@ -302,8 +296,10 @@ uint32_t CurrentLocationId(const W97Proc* proc) {
 
 uint32_t StringMatcher(const uint16_t* text, W97Proc*) {
   constexpr uint32_t kUnitsExamined = 32;
+  // Zeros follow the letters kept, so that a keyword longer than them compares unequal.
+  constexpr uint32_t kZerosAfterLetters = 2;
   constexpr uint16_t kCaseBit = 0x20;
-  std::array<char, kUnitsExamined + 2> letters{};
+  std::array<char, kUnitsExamined + kZerosAfterLetters> letters{};
   uint32_t n = 0;
   for (uint32_t i = 0; i < kUnitsExamined && text[i] != 0; ++i) {
     const uint16_t unit = text[i];
@@ -340,6 +336,8 @@ void FieldBegin(ReadCall* call, W97Proc* proc) {
   if (story->fltCur == FieldToc) SOBeginTag(TagToc, 0, nullptr, proc);
 }
 
+namespace {
+
 void CollectInstructionChar(ReadCall* call, W97Proc* proc) {
   if (!CharLeft(call, proc)) {
     call->cchLeft = 0;
@@ -366,6 +364,40 @@ void CollectInstructionChar(ReadCall* call, W97Proc* proc) {
     }
   }
   ApplyButtonRules(ch, call, story, proc);
+}
+
+// The characters of an instruction whose field type is known, up to its next blank: each is only
+// stored, so they are taken straight from the buffer. A blank goes the general way, since the
+// button fields act on blanks, and so does a character that finds the instruction full.
+void CollectInstructionWord(ReadCall* call, W97Story* story) {
+  if (call->cFldNested > 0 || story->fltCur == FieldNone) return;
+  const uint32_t bytesPerChar = BufferBytesPerChar(*story);
+  const uint8_t* const first = call->pText;
+  const uint8_t* const end = first + BytesBeforeLimit(call, *story);
+  const uint8_t* at = first;
+  uint16_t cch = story->cchFldInstr;
+  for (; at != end && cch < kFieldInstructionUnits; at += bytesPerChar) {
+    const auto ch = static_cast<uint16_t>(bytesPerChar == 1 ? at[0] : at[0] | at[1] << 8);
+    if (ch == kBlank) break;
+    story->rgchFldInstr[cch++] = ch;
+  }
+  if (at == first) return;
+  story->cchFldInstr = cch;
+  call->fMacroNonBlank = 1;
+  call->cchLeft -= static_cast<int32_t>((at - first) / bytesPerChar);
+  call->pText = at;
+}
+
+}  // namespace
+
+// An instruction may hold as many characters as the text, so they are collected in one loop
+// rather than one call each. Each round takes a character or ends the stretch.
+void CollectInstructionChars(ReadCall* call, W97Proc* proc) {
+  W97Story* story = CurrentStory(proc);
+  while (call->cchLeft > 0 && (story->chp.grfFld & GrfFldCollecting) != 0) {
+    CollectInstructionWord(call, story);
+    if (call->cchLeft > 0) CollectInstructionChar(call, proc);
+  }
 }
 
 void FieldSeparator(ReadCall* call, W97Proc* proc) {

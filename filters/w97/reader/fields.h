@@ -6,6 +6,7 @@
 
 struct ReadCall;
 struct W97Proc;
+struct W97Story;
 
 // The field characters of a special-character run.
 enum FieldChar : uint16_t {
@@ -19,12 +20,16 @@ void FieldBegin(ReadCall* call, W97Proc* proc);
 void FieldSeparator(ReadCall* call, W97Proc* proc);
 void FieldEnd(ReadCall* call, W97Proc* proc);
 
-// One character of a field instruction, collected rather than sent.
-void CollectInstructionChar(ReadCall* call, W97Proc* proc);
+// The characters of a field instruction before the limit, collected rather than sent, until the
+// stretch ends or the instruction's collection does.
+void CollectInstructionChars(ReadCall* call, W97Proc* proc);
 
 // The field type that keywords at the start of an instruction give it (FieldTocEntry,
 // FieldIndexEntry, FieldHyperlink), or FieldNone.
 uint32_t StringMatcher(const uint16_t* text, W97Proc* proc);
+
+// Ends the story's open hyperlink run.
+void CloseHyperlinkRun(W97Story* story, W97Proc* proc);
 
 // No field is open: a stop may be taken here.
 bool FieldStackEmpty(const W97Proc* proc);

@@ -7,13 +7,15 @@
 
 #include "frame/host_calls.h"
 #include "frame/proc.h"
-#include "pictures/stream_window.h"
+#include "frame/stream_window.h"
 #include "reader/data_stream.h"
 #include "reader/field_types.h"
 
 namespace {
 
-// The record: its length, the length of its header, then the FFData proper.
+// The record: its length, the length of its header, then the FFData proper. Its strings are
+// counted in UTF-16 units.
+constexpr uint32_t kUnitBytes = sizeof(uint16_t);
 constexpr uint32_t kLcbBytes = 4;
 constexpr uint32_t kCbHeaderOffset = 4;
 constexpr uint16_t kHeaderBytes = 68;
@@ -54,19 +56,19 @@ bool HasFormHeader(const StreamWindow& record, uint32_t lcb) {
   return lcb >= kMinRecordBytes && record.part(kCbHeaderOffset, sizeof(uint16_t)).u16() == kHeaderBytes;
 }
 
-// The default state follows the name (its count, its units and a zero unit), when the record
-// holds it; a record too short for it leaves the box empty.
+// The default state follows the name (its count, its units and a zero unit). It is read only when
+// the record holds more than the bytes up to and including it; a shorter record leaves the box
+// empty.
 uint16_t DefaultState(StreamWindow* in, uint16_t cchName) {
-  const uint32_t remaining = in->remaining();
+  uint32_t cbBefore = 0;  // from the read position to the default state
   if (cchName == 0) {
     // After an empty name only its zero unit is left: read as a byte count (0), then its last byte.
-    const uint8_t cb = in->u8();
-    if (cb + 3u >= remaining) return 0;
-    in->skip(cb + 1u);
+    cbBefore = in->u8() + 1u;
   } else {
-    if (2u * cchName + 4u >= remaining) return 0;
-    in->skip(2u * cchName + sizeof(uint16_t));
+    cbBefore = kUnitBytes * (cchName + 1u);
   }
+  if (cbBefore + kUnitBytes >= in->remaining()) return 0;
+  in->skip(cbBefore);
   return in->u16();
 }
 
@@ -88,7 +90,7 @@ bool CheckBoxState(StreamWindow record, uint32_t lcb) {
 void PutCheckBox(bool fChecked, W97Proc* proc) {
   const SOSymbolDesc symbol{.cb = SymbolDescBytes, .grfSymbol = SymbolSent | SymbolKeepLineHeight};
   SOBeginTag(TagSymbol, 0, &symbol, proc);
-  SOSetFontByName(FontByNameKind, kBallotFont, proc);
+  SOSetFontByName(kBallotFont, proc);
   SOPutChar(fChecked ? kBallotBoxChecked : kBallotBox, proc);
   SOEndTag(TagSymbol, TagInnermost, proc);
 }
@@ -99,7 +101,7 @@ bool SkipToStringTable(StreamWindow* in) {
   while (!in->atEnd()) {
     const uint16_t cch = in->u16();
     if (cch == kStringTableMark) return true;
-    in->skip(2u * cch);
+    in->skip(kUnitBytes * cch);
   }
   return false;
 }
@@ -129,7 +131,7 @@ void PutDropDownChoice(StreamWindow record, uint32_t lcb, W97Proc* proc) {
   uint16_t iSelected = ResultOf(bits);
   if (iSelected == kResultDefault) iSelected = 0;
   if (iSelected > kResultDefault) return;
-  in.skip(2u * cchName);
+  in.skip(kUnitBytes * cchName);
   if (!SkipToStringTable(&in) || in.remaining() < kMinListHeadBytes) return;
   // The entry count and the extra bytes per entry as one value: entries with extra data are not
   // read.

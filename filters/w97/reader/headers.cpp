@@ -10,6 +10,7 @@
 
 #include "frame/host_calls.h"
 #include "frame/proc.h"
+#include "reader/stories.h"
 #include "reader/story_text.h"
 #include "structure/plc_windows.h"
 #include "structure/story.h"
@@ -37,9 +38,6 @@ constexpr uint32_t kEmptyEntryLength = 2;
 // The note separators and the first section's six entries come before a later section's.
 constexpr uint32_t kEntriesBeforeSecondSection = 12;
 
-// Section break kinds below this do not start a new page.
-constexpr uint8_t kBkcNewPage = 2;
-
 constexpr uint32_t kDecimalBase = 10;
 constexpr uint32_t kMaxDecimalDigits = 10;
 
@@ -56,13 +54,15 @@ bool IsHeader(uint32_t kind) {
 bool IsFirstPage(uint32_t kind) { return kind == HdrFtrFirstHeader || kind == HdrFtrFirstFooter; }
 bool IsEvenPages(uint32_t kind) { return kind == HdrFtrEvenHeader || kind == HdrFtrEvenFooter; }
 
-// The section's first page is not one of its even or odd pages: the section has a title page, or it
-// goes on without a new page after the first section, so that its first page is the one the
-// section before it began.
-bool FirstPageApart(W97Proc* proc) {
-  const W97Sep& sep = proc->resume.sep;
-  return sep.fTitlePage != 0 || (sep.bkc < kBkcNewPage && proc->resume.cHddEntry > kEntriesBeforeSecondSection);
+// A section after the first that goes on without a new page: its first page is the one the section
+// before it began.
+bool GoesOnOnItsPredecessorsPage(W97Proc* proc) {
+  return proc->resume.sep.bkc < BkcNewPage && proc->resume.cHddEntry > kEntriesBeforeSecondSection;
 }
+
+// The section's first page is not one of its even or odd pages: the section has a title page, or
+// its first page is its predecessor's.
+bool FirstPageApart(W97Proc* proc) { return proc->resume.sep.fTitlePage != 0 || GoesOnOnItsPredecessorsPage(proc); }
 
 uint32_t CurrentEntryLength(W97Proc* proc) {
   const W97SubdocWindow& entries = proc->doc.noteHdd;
@@ -76,10 +76,7 @@ uint32_t CurrentEntryLength(W97Proc* proc) {
 bool Shown(uint32_t kind, uint32_t length, W97Proc* proc) {
   if (length <= kEmptyEntryLength || kind == kNoKind) return false;
   if (IsEvenPages(kind)) return proc->doc.fFacingPages != 0;
-  if (IsFirstPage(kind)) {
-    const W97Sep& sep = proc->resume.sep;
-    return sep.fTitlePage != 0 && !(sep.bkc < kBkcNewPage && proc->resume.cHddEntry > kEntriesBeforeSecondSection);
-  }
+  if (IsFirstPage(kind)) return proc->resume.sep.fTitlePage != 0 && !GoesOnOnItsPredecessorsPage(proc);
   return true;
 }
 
@@ -126,8 +123,7 @@ void PassOverEntry(uint32_t length, W97Proc* proc) {
   ResumeState& resume = proc->resume;
   if (doc.pStoryHdr != nullptr) doc.pStoryHdr->cpBuf = CpPlus(doc.pStoryHdr->cpBuf, length);
   resume.cHddEntry += 1;
-  doc.noteHdd.iCur += 1;
-  if (doc.noteHdd.iCur >= kWindowEntries) subdoc_handler(&doc.noteHdd, resume.cHddEntry, doc.noteHdd.cEntries, proc);
+  StepEntryWindow(&doc.noteHdd, resume.cHddEntry, proc);
 }
 
 }  // namespace

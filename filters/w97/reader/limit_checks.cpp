@@ -15,7 +15,9 @@
 #include "properties/section_output.h"
 #include "reader/bookmarks.h"
 #include "reader/drawn_objects.h"
+#include "reader/fields.h"
 #include "reader/limits.h"
+#include "reader/note_reference_runs.h"
 #include "reader/resume.h"
 #include "reader/stories.h"
 #include "reader/story_text.h"
@@ -31,10 +33,6 @@ constexpr uint32_t kPieceWindowReloadAt = kPieceWindow - 1;
 
 constexpr uint8_t kSectionNotesAtPageBottom = 0;
 constexpr uint8_t kSectionNotesAtSectionEnd = 1;
-
-// The six header and footer kinds of a section, all pending again once the note separators have
-// been passed.
-constexpr uint8_t kAllHeaderKinds = 0x3F;
 
 W97Story& Current(W97Proc* proc) { return *proc->doc.pCurStory; }
 
@@ -88,23 +86,36 @@ TextPosition AdvanceTextPosition(const uint8_t** pText, W97Proc* proc) {
 // ---- The end of a story ----
 
 // A header entry ends before its last character, which is passed over. The first entries of the
-// header story are the note separators: each that ends takes one pending kind, and once they are
-// all passed the section's six kinds are pending.
+// header story are the note separators: each that ends takes the lowest pending kind.
 void EndHeaderEntry(W97Story& story, W97Proc* proc) {
   ResumeState& resume = proc->resume;
   story.cpBuf = CpPlus(story.cpBuf, 1);
   if (resume.cNoteSepLeft == 0) return;
   resume.sep.grpfIhdt &= static_cast<uint8_t>(resume.sep.grpfIhdt - 1);
-  resume.cNoteSepLeft -= 1;
-  if (resume.cNoteSepLeft == 0) resume.sep.grpfIhdt = kAllHeaderKinds;
+  CountNoteSeparatorPassed(proc);
+}
+
+// A table begun inside an entry ends with it.
+void EndEntryTable(W97Story& story, W97Proc* proc) {
+  story.fTableOpen = 0;
+  SOEndTable(proc);
+  proc->doc.fTableActive = 0;
+}
+
+// Word ends its main text with a paragraph outside tables and fields. A file whose text ends
+// inside a table, or inside the hyperlink run that a field nested in another's result opens at
+// its end, still leaves the host none of them open: they end before the frame that may hold them.
+void EndMainTextRuns(W97Story& main, W97Proc* proc) {
+  if (main.fHyperlinkOpen != 0) CloseHyperlinkRun(&main, proc);
+  if (proc->doc.fTableActive != 0) {
+    EndEntryTable(main, proc);
+    main.fCloseTableAtEnd = 0;
+  }
 }
 
 void EndTextBox(W97Story& story, W97Proc* proc) {
-  DocState& doc = proc->doc;
   if (story.fTableInTxbx != 0) {
-    story.fTableOpen = 0;
-    SOEndTable(proc);
-    doc.fTableActive = 0;
+    EndEntryTable(story, proc);
     story.fTableInTxbx = 0;
   }
   SOEndTag(TagTextBox, TagInnermost, proc);
@@ -117,19 +128,11 @@ void EndTextBox(W97Story& story, W97Proc* proc) {
 void EndSubdocEntry(W97Story& story, W97Proc* proc) {
   DocState& doc = proc->doc;
   if (story.fCloseTableAtEnd != 0) {
-    story.fTableOpen = 0;
-    SOEndTable(proc);
-    doc.fTableActive = 0;
+    EndEntryTable(story, proc);
     story.fCloseTableAtEnd = 0;
   }
-  if ((doc.grfNoteRef & NoteRefFootnoteOpen) != 0) {
-    SOEndTag(TagFootnoteRef, TagInnermost, proc);
-    doc.grfNoteRef &= ~NoteRefFootnoteOpen;
-  }
-  if ((doc.grfNoteRef & NoteRefEndnoteOpen) != 0) {
-    SOEndTag(TagEndnoteRef, TagInnermost, proc);
-    doc.grfNoteRef &= ~NoteRefEndnoteOpen;
-  }
+  if ((doc.grfNoteRef & NoteRefFootnoteOpen) != 0) CloseFootnoteWrapper(proc);
+  if ((doc.grfNoteRef & NoteRefEndnoteOpen) != 0) CloseEndnoteWrapper(proc);
   proc->resume.fInAtn = 0;
   story.fEnteredSubdoc = 0;
   SOEndTag(TagSubdoc, TagInnermost, proc);
@@ -138,15 +141,12 @@ void EndSubdocEntry(W97Story& story, W97Proc* proc) {
 
 // A note-reference run that was open in the parent when the note was entered goes on there.
 void ReopenNoteReferenceRun(const W97Story& story, W97Proc* proc) {
-  DocState& doc = proc->doc;
-  const ResumeState& resume = proc->resume;
-  if (resume.cNoteRefRuns == 0) return;
+  const DocState& doc = proc->doc;
+  if (proc->resume.cNoteRefRuns == 0) return;
   if (&story == doc.pStoryFtn) {
-    SOBeginTag(TagFootnoteRef, StoryFootnotes | resume.cFtnRef, nullptr, proc);
-    doc.grfNoteRef |= NoteRefFootnoteOpen;
+    OpenFootnoteWrapper(proc);
   } else if (&story == doc.pStoryEdn) {
-    SOBeginTag(TagEndnoteRef, StoryEndnotes | resume.cEdnRef, nullptr, proc);
-    doc.grfNoteRef |= NoteRefEndnoteOpen;
+    OpenEndnoteWrapper(proc);
   }
 }
 
@@ -160,6 +160,7 @@ void ReturnToParent(const W97Story& story, const uint8_t** pText, W97Proc* proc)
 uint32_t EndStory(const uint8_t** pText, W97Proc* proc) {
   DocState& doc = proc->doc;
   W97Story& story = Current(proc);
+  if (&story == doc.pStoryMain) EndMainTextRuns(story, proc);
   // A frame run open in a note or annotation belongs to the text around it and stays open.
   if (proc->resume.fFrameOpen != 0 && doc.fInFtn == 0 && proc->resume.fInAtn == 0) EndFrame(proc);
   if (&story == doc.pStoryMain) return EndDocument(proc);
@@ -249,10 +250,7 @@ void EnterAnnotation(const uint8_t** pText, W97Proc* proc) {
 void EnterEndnote(const uint8_t** pText, W97Proc* proc) {
   DocState& doc = proc->doc;
   ResumeState& resume = proc->resume;
-  if (resume.cNoteRefRuns != 0 && (doc.grfNoteRef & NoteRefEndnoteOpen) != 0) {
-    SOEndTag(TagEndnoteRef, TagInnermost, proc);
-    doc.grfNoteRef &= ~NoteRefEndnoteOpen;
-  }
+  if (resume.cNoteRefRuns != 0 && (doc.grfNoteRef & NoteRefEndnoteOpen) != 0) CloseEndnoteWrapper(proc);
   SOPutNoteReference(NoteKindEndnote, StoryEndnotes | (resume.cEdnRef + 1), proc);
   doc.fInFtn = 0;
   doc.grfNoteRef |= NoteRefEndnoteEntered;
@@ -275,10 +273,7 @@ void EnterFootnote(const uint8_t** pText, W97Proc* proc) {
   DocState& doc = proc->doc;
   ResumeState& resume = proc->resume;
   SendFootnotePlacementOnce(proc);
-  if (resume.cNoteRefRuns != 0 && (doc.grfNoteRef & NoteRefFootnoteOpen) != 0) {
-    SOEndTag(TagFootnoteRef, TagInnermost, proc);
-    doc.grfNoteRef &= ~NoteRefFootnoteOpen;
-  }
+  if (resume.cNoteRefRuns != 0 && (doc.grfNoteRef & NoteRefFootnoteOpen) != 0) CloseFootnoteWrapper(proc);
   SOPutNoteReference(NoteKindFootnote, StoryFootnotes | (resume.cFtnRef + 1), proc);
   doc.fInFtn = 1;
   resume.nFtnCur += 1;

@@ -12,11 +12,6 @@
 
 namespace {
 
-// The reference tables of notes and annotations (PlcffndRef, PlcfendRef, PlcfandRef) hold their
-// references' CPs and one item per reference: an FRD of 2 bytes, or an ATRD of 30.
-constexpr uint32_t kCbFrd = 2;
-constexpr uint32_t kCbAtrd = 30;
-
 // The nearest limit found so far, and the kinds that fall on it.
 struct Nearest {
   uint32_t ich;
@@ -42,14 +37,12 @@ uint32_t IndexOfCp(uint32_t cp, const W97Story& story) {
   return cp - story.cpBuf;
 }
 
-uint32_t BytesPerChar(const W97Story& story) { return story.fUnicode != 0 ? kBytesPerWideChar : 1; }
-
 // The run and paragraph ends of the formatting pages, within the current piece's characters in
 // the buffer (the piece's end has no kind of its own).
 Nearest FormattingLimit(const W97Story& story) {
   Nearest nearest{.ich = story.ichRead, .grf = 0};
   if (story.iPcdCur >= story.cPcdLoaded) return nearest;
-  const uint32_t w = BytesPerChar(story);
+  const uint32_t w = BufferBytesPerChar(story);
   const uint64_t fcBase = PieceTextFc(story.rgFc[story.iPcdCur]);
   const uint64_t dcpNext = CpsBetween(story.rgCp[story.iPcdCur], story.cpBuf + story.ichRead);
   const uint64_t curFc = fcBase + w * dcpNext;
@@ -84,8 +77,7 @@ bool HasCurrentEntry(uint32_t iBase, uint32_t iCur, uint32_t cEntries) {
 // table, which also holds the closing guard; the reference table's own size keeps its closing CP
 // from taking part.
 uint32_t ReferenceCount(const W97SubdocWindow& window) {
-  const uint32_t cbItem = (window.grfRef & kRefFrd) != 0 ? kCbFrd : kCbAtrd;
-  const uint32_t cReferences = window.lcbRef < kCbPlcCp ? 0 : (window.lcbRef - kCbPlcCp) / (kCbPlcCp + cbItem);
+  const uint32_t cReferences = ReferencesInTable(window);
   return cReferences < window.cEntries ? cReferences : window.cEntries;
 }
 
@@ -117,6 +109,11 @@ void OfferDocumentLevel(Nearest* nearest, const W97Story& story, W97Proc* proc) 
 }
 
 }  // namespace
+
+uint32_t ReferencesInTable(const W97SubdocWindow& window) {
+  const uint32_t cbItem = (window.grfRef & kRefFrd) != 0 ? kCbFrd : kCbAtrd;
+  return window.lcbRef < kCbPlcCp ? 0 : (window.lcbRef - kCbPlcCp) / (kCbPlcCp + cbItem);
+}
 
 uint16_t SetNextLimit(uint16_t withDocLevel, W97Proc* proc) {
   W97Story& story = *proc->doc.pCurStory;

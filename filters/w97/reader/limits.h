@@ -4,6 +4,10 @@
 #include <cstdint>
 
 struct W97Proc;
+struct W97SubdocWindow;
+
+// The references that a reference table holds, by its size.
+uint32_t ReferencesInTable(const W97SubdocWindow& window);
 
 // The kinds of a limit, in the story's grfLimit.
 enum LimitKind : uint16_t {
@@ -18,6 +22,9 @@ enum LimitKind : uint16_t {
   LimitBookmarkEnd = 0x0100,
   LimitField = 0x0400,
 };
+
+// The limits at which the reading enters a note or an annotation.
+inline constexpr uint16_t kNoteReferenceLimits = LimitAnnotationRef | LimitEndnoteRef | LimitFootnoteRef;
 
 // The buffer index of the nearest limit; its kinds are left in the current story's grfLimit.
 uint16_t SetNextLimit(uint16_t withDocLevel, W97Proc* proc);

@@ -11,6 +11,7 @@
 #include "structure/styles.h"
 #include "structure/stylesheet.h"
 #include "structure/support_handoff.h"
+#include "tables/stream_names.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ OneTimeWork SendListDefinitions(W97Proc* proc) {
 
 // ---- The stylesheet ----
 
+// A stylesheet that cannot be read, for want of memory as much as from damage, reaches the host
+// as damaged data: the document then lacks its styles either way.
 void SendStyles(W97Proc* proc) {
   DocState& doc = proc->doc;
   if (doc.lcbStshf == 0 || stsh_parser(proc) != 0) {
@@ -98,18 +101,20 @@ OneTimeWork SendStylesheetOnce(W97Proc* proc) {
 // finished, so that the text is still read.
 constexpr uint32_t kMaxSupportStepsPerCall = 1u << 20;
 
-constexpr char kTableStream1[] = "1Table";
-constexpr char kTableStream0[] = "0Table";
-constexpr uint32_t kTableStreamNameUnits = sizeof kTableStream1 - 1;
-
 bool SupportStepsPending(const W97Proc* proc) {
-  return proc->supportState == SupportOpened || proc->supportState == SupportStepping;
+  const uint16_t state = proc->supportState;
+  return state == SupportOpened || state == SupportStepping || state == SupportSteppingHeaders;
 }
 
-// Steps until the support filter has finished, or the host answers a checkpoint. The support
-// filter may hand back another instance block, which the rest of the call goes on with.
+bool SeriesInProgress(const W97Proc* proc) {
+  return proc->supportState == SupportStepping || proc->supportState == SupportSteppingHeaders;
+}
+
+// Steps the series in progress until the support filter has finished, or the host answers a
+// checkpoint. The support filter may hand back another instance block, which the rest of the
+// call goes on with.
 W97Proc* StepSupportFilter(W97Proc* proc) {
-  for (uint32_t step = 0; proc->supportState == SupportStepping; ++step) {
+  for (uint32_t step = 0; SeriesInProgress(proc); ++step) {
     if (step == kMaxSupportStepsPerCall) {
       proc->supportState = SupportFinished;
       break;
@@ -124,27 +129,23 @@ W97Proc* StepSupportFilter(W97Proc* proc) {
   return proc;
 }
 
-void NameSupportStream(const char* name, uint32_t cch, W97SupportContext& ctx) {
-  for (uint32_t i = 0; i < cch; ++i) ctx.wszSfStreamName[i] = static_cast<uint8_t>(name[i]);
-  ctx.wszSfStreamName[cch] = 0;
-  ctx.cchSfStreamName = cch;
-}
-
 // The anchors of the header stories are converted over a second handle of the table stream,
 // which the support filter reads as its data; the handle it had is given back afterwards. The
-// stream is opened in the document's compound file, as at section start.
+// stream is opened in the document's compound file, as at section start. A series that the host
+// stopped goes on in the next call over a handle opened afresh: the support filter keeps its
+// progress in its own area.
 W97Proc* ConvertHeaderAnchors(W97Proc* proc) {
   W97CharStream* kept = proc->supportCtx.hSfStream2;
-  const char* name = proc->doc.fWhichTblStm != 0 ? kTableStream1 : kTableStream0;
+  const char* name = proc->doc.fWhichTblStm != 0 ? kTable1Stream : kTable0Stream;
   FileObject* file = OpenChild(proc->doc.hDocFile, OpenStream, name);
   W97CharStream* stream = file != nullptr ? VwBlockToChar(file) : nullptr;
   if (stream == nullptr && file != nullptr) VwBlockClose(file);
   W97SupportContext& ctx = proc->supportCtx;
   ctx.hSfStream2 = stream;
-  NameSupportStream(name, stream != nullptr ? kTableStreamNameUnits : 0, ctx);
+  NameSupportStream(stream != nullptr ? name : nullptr, &ctx);
   ctx.fcSfData = ctx.fcSfPlcspaHdr;
   ctx.lcbSfData = ctx.lcbSfPlcspaHdr;
-  proc->supportState = SupportStepping;
+  proc->supportState = SupportSteppingHeaders;
 
   proc = StepSupportFilter(proc);
 
@@ -154,6 +155,11 @@ W97Proc* ConvertHeaderAnchors(W97Proc* proc) {
 }
 
 OneTimeWork RunSupportSteps(W97Proc* proc) {
+  // The main text's series is over once the header series has begun.
+  if (proc->supportState == SupportSteppingHeaders) {
+    ConvertHeaderAnchors(proc);
+    return OneTimeWork::CallEnds;
+  }
   proc->supportState = SupportStepping;
   proc->supportCtx.sfCharset = CharsetUnicode;
   proc = StepSupportFilter(proc);

@@ -11,16 +11,13 @@
 struct ReadCall {
   const uint8_t* pText;     // next character of the current story's text buffer
   int32_t cchLeft;          // characters still to deliver before the current limit
-  uint32_t limPrev;         // the previous limit of this call
   uint16_t fStopRequest;    // the host asked to stop at the next clean point
   uint16_t fSectionBreak;   // the last character before a section limit was a page or column break
   uint16_t cFldNested;      // nested fields being skipped inside a field instruction
   uint16_t fDateFieldOpen;  // a date or time result tag is open
-  uint16_t cMacroBlanks;
-  uint16_t fMacroNonBlank;
+  uint16_t cMacroBlanks;    // blanks collected since the instruction's first non-blank (MACROBUTTON)
+  uint16_t fMacroNonBlank;  // the instruction collected so far holds a unit other than a blank
 };
-
-inline constexpr uint32_t kNoLimitYet = 0xFFFFFFFF;
 
 // Every character of the document passes through these two, so they are inline.
 
@@ -29,8 +26,20 @@ inline bool CharLeft(const ReadCall* call, const W97Proc* proc) {
   if (call->cchLeft <= 0) return false;
   const W97Story& story = *proc->doc.pCurStory;
   const uint8_t* end = story.rgchText + sizeof story.rgchText;
-  const uint32_t bytesPerChar = story.fUnicode ? kBytesPerWideChar : 1;
+  const uint32_t bytesPerChar = BufferBytesPerChar(story);
   return call->pText >= story.rgchText && call->pText + bytesPerChar <= end;
+}
+
+// The bytes from pText to the limit, or to the buffer's end should the limit lie beyond it (as
+// CharLeft decides): whole characters only. The loops that take characters by the stretch keep
+// their position in locals and end at pText plus these.
+inline uint32_t BytesBeforeLimit(const ReadCall* call, const W97Story& story) {
+  const uint8_t* const bufferEnd = story.rgchText + sizeof story.rgchText;
+  if (call->cchLeft <= 0 || call->pText < story.rgchText || call->pText >= bufferEnd) return 0;
+  const uint32_t bytesPerChar = BufferBytesPerChar(story);
+  const auto charsInBuffer = static_cast<uint32_t>(bufferEnd - call->pText) / bytesPerChar;
+  const auto chars = static_cast<uint32_t>(call->cchLeft);
+  return (chars < charsInBuffer ? chars : charsInBuffer) * bytesPerChar;
 }
 
 // The next character at pText, 16-bit little-endian or one byte by the current story's encoding;

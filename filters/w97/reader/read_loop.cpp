@@ -32,7 +32,6 @@
 
 namespace {
 
-bool InMain(const W97Proc* proc) { return proc->doc.pCurStory == proc->doc.pStoryMain; }
 bool InHeader(const W97Proc* proc) { return proc->doc.pCurStory == proc->doc.pStoryHdr; }
 
 bool TextBoxLeft(const W97Story& story, uint32_t ccpTextBoxes) {
@@ -45,7 +44,7 @@ bool TextBoxLeft(const W97Story& story, uint32_t ccpTextBoxes) {
 bool EnterPendingTextBox(ReadCall* call, W97Proc* proc) {
   const DocState& doc = proc->doc;
   const W97Story& story = *doc.pCurStory;
-  const bool due = (InMain(proc) && doc.fNoTxbx == 0 && TextBoxLeft(story, doc.ccpTxbx)) ||
+  const bool due = (InMainStory(proc) && doc.fNoTxbx == 0 && TextBoxLeft(story, doc.ccpTxbx)) ||
                    (InHeader(proc) && doc.fTableActive == 0 && TextBoxLeft(story, doc.ccpHdrTxbx));
   if (!due) return false;
   call->pText = HandleNextTxBx(proc);
@@ -69,7 +68,7 @@ bool HeadersPending(W97Proc* proc) {
 bool EnterPendingHeader(ReadCall* call, W97Proc* proc) {
   DocState& doc = proc->doc;
   ResumeState& resume = proc->resume;
-  if (!InMain(proc) || !HeadersPending(proc)) return false;
+  if (!InMainStory(proc) || !HeadersPending(proc)) return false;
   if (resume.cNoteSepLeft == 0) {
     const int32_t kind = PutPageSubdocFormat(&resume.sep.grpfIhdt, proc);
     if (kind == kHdrFtrSkipped) {
@@ -91,7 +90,7 @@ void OpenDeferredFrame(W97Proc* proc) {
   DocState& doc = proc->doc;
   ResumeState& resume = proc->resume;
   W97Story& story = *doc.pCurStory;
-  if (!InMain(proc) || story.fFrameDeferred == 0) return;
+  if (!InMainStory(proc) || story.fFrameDeferred == 0) return;
   story.papChangeMask = story.papChangeMaskDeferred;
   story.chpChangeMask = story.chpChangeMaskDeferred;
   if ((story.papChangeMask & PapStyle) != 0) SendParagraphStyle(story.pap, proc);
@@ -121,7 +120,7 @@ void OpenDeferredFrame(W97Proc* proc) {
 void OpenDeferredTable(W97Proc* proc) {
   DocState& doc = proc->doc;
   W97Story& story = *doc.pCurStory;
-  if (!InMain(proc) || story.fTableDeferred == 0) return;
+  if (!InMainStory(proc) || story.fTableDeferred == 0) return;
   SOBeginTable(proc);
   doc.fTableActive = 1;
   story.fTableDeferred = 0;
@@ -141,10 +140,7 @@ void DeliverStretch(ReadCall* call, W97Proc* proc) {
     call->cMacroBlanks = 0;
     call->fMacroNonBlank = 0;
   }
-  for (int32_t round = call->cchLeft; round > 0 && call->cchLeft > 0 && (story.chp.grfFld & GrfFldCollecting) != 0;
-       --round) {
-    CollectInstructionChar(call, proc);
-  }
+  CollectInstructionChars(call, proc);
   if (call->cchLeft > 0) DispatchOrdinaryChars(call, proc);
 }
 
@@ -152,9 +148,12 @@ void DeliverStretch(ReadCall* call, W97Proc* proc) {
 // paragraph outside a table (the limit has loaded it), with no field open.
 bool StopTaken(ReadCall* call, W97Proc* proc) {
   if (call->fStopRequest == 0) return false;
+  // The request ends with this pass, taken or dropped: a dropped one must not hold back the
+  // style of any later paragraph.
   call->fStopRequest = 0;
+  proc->doc.fStopAtCleanPoint = 0;
   const W97Story& story = *proc->doc.pCurStory;
-  if (!InMain(proc) || story.pap.fInTable != 0 || !FieldStackEmpty(proc)) return false;
+  if (!InMainStory(proc) || story.pap.fInTable != 0 || !FieldStackEmpty(proc)) return false;
   UpdateVariables(story.ichRead, proc);
   return true;
 }
@@ -169,8 +168,7 @@ PassEnd RunPass(ReadCall* call, W97Proc* proc) {
   OpenDeferredTable(proc);
 
   W97Story& story = *proc->doc.pCurStory;
-  const uint16_t lim = SetNextLimit(InMain(proc) ? 1 : 0, proc);
-  call->limPrev = lim;
+  const uint16_t lim = SetNextLimit(InMainStory(proc) ? 1 : 0, proc);
   // Location ids taken while these characters go out are those of the limit's position.
   call->cchLeft = lim > story.ichRead ? lim - story.ichRead : 0;
   story.ichRead = lim > story.ichRead ? lim : story.ichRead;
@@ -195,8 +193,9 @@ int32_t RunLoop(ReadCall* call, W97Proc* proc) {
   const uint64_t budget = PassBudget(proc);
   const uint64_t stallBudget = StallBudget(proc);
   uint64_t passesStalled = 0;
+  // Nothing happens between two passes, so the mark after one is the mark before the next.
+  PassMark before = MarkOf(proc);
   for (uint64_t pass = 0; pass < budget; ++pass) {
-    const PassMark before = MarkOf(proc);
     const PassEnd end = RunPass(call, proc);
     if (end == PassEnd::Stopped) return VwReadMore;
     if (end == PassEnd::DocumentEnded) return VwReadEnd;
@@ -204,6 +203,7 @@ int32_t RunLoop(ReadCall* call, W97Proc* proc) {
     if (after == before) return EndStuckDocument(proc);
     passesStalled = PassAdvanced(before, after) ? 0 : passesStalled + 1;
     if (passesStalled > stallBudget) return EndStuckDocument(proc);
+    before = after;
   }
   return EndStuckDocument(proc);
 }
@@ -221,7 +221,6 @@ int32_t ReadOneCall(FileObject* file, W97Proc* proc) {
   InitializeForRead(proc);
   ReadCall call{.pText = StoryTextAt(proc->doc.pCurStory),
                 .cchLeft = 0,
-                .limPrev = kNoLimitYet,
                 .fStopRequest = 0,
                 .fSectionBreak = 0,
                 .cFldNested = 0,

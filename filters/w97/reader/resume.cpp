@@ -114,6 +114,11 @@ void PlaceFieldWindow(W97Story& story, uint32_t iFldResume) {
   story.fldWindow.iBase = iFldResume;
 }
 
+void PlaceAnchorWindow(W97Story& story, uint32_t iSpaResume) {
+  story.spaWindow.iCur = 0;
+  story.spaWindow.iBase = iSpaResume;
+}
+
 // Rebuilds the state that a stop leaves empty: no table row is half read, no picture pending, no
 // field open. A frame or table held back for pending headers is decided again when the
 // paragraph's formatting is sent anew: the record may hold one from a later reading than the
@@ -149,8 +154,7 @@ void RebuildMainWindows(W97Story& main, W97Proc* proc) {
   main.fcBkmkNameSave = resume.fcResumeBkmkMain;
   PlaceFieldWindow(main, resume.iFldResumeMain);
   if (main.fldWindow.cEntries != 0) fld_handler(&main.fldWindow, main.cpBuf, proc);
-  main.spaWindow.iCur = 0;
-  main.spaWindow.iBase = resume.iSpaResumeMain;
+  PlaceAnchorWindow(main, resume.iSpaResumeMain);
   if (main.spaWindow.cEntries != 0) spa_handler(&main.spaWindow, main.cpBuf, proc);
 }
 
@@ -184,15 +188,12 @@ void RebuildHeaders(W97Proc* proc) {
   const ResumeState& resume = proc->resume;
   W97Story* header = doc.pStoryHdr;
   if (header == nullptr) return;
-  header->iPcdCur = 0;
-  header->cpBuf = resume.cpResumeHdr;
+  PlaceStory(*header, resume.cpResumeHdr, resume.rgiPcdResume[ResumeHeaders]);
   RebuildTextBoxes(*header, resume.cpResumeHdrTxbx, resume.iFldResumeHdrTxbx,
                    resume.rgiPcdResume[ResumeHeaderTextBoxes], resume.iHdrTxbxResume, proc);
-  header->iPcdBase = resume.rgiPcdResume[ResumeHeaders];
   header->fcBkmkNameSave = resume.fcResumeBkmkHdr;
   PlaceFieldWindow(*header, resume.iFldResumeHdr);
-  header->spaWindow.iCur = 0;
-  header->spaWindow.iBase = resume.iSpaResumeHdr;
+  PlaceAnchorWindow(*header, resume.iSpaResumeHdr);
   subdoc_handler(&doc.noteHdd, resume.cHddEntry, doc.noteHdd.cEntries, proc);
 }
 

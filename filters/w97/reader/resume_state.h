@@ -1,7 +1,8 @@
 // Everything a read call needs to go on from where the previous one stopped. It is the last part
 // of the state that the host saves between read calls and may restore into the same instance of
 // the same open document; story records, windows, text buffers and formatting caches are rebuilt
-// from it at the start of every read call. Indexes are absolute entry numbers of their tables.
+// from it at the start of every read call. Indexes are absolute entry numbers of their tables; they
+// and the counts are 32-bit, so that no table of a document is too long for them.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,8 @@ struct ResumeState {
   uint32_t rgiPcdResume[ResumeStorySlots];
   uint32_t iSedCur;
   uint32_t cpSedLim;
+  uint8_t fltResume;
+  uint8_t fTableOpenResume;
   uint32_t iBkfResume;
   uint32_t iBklResume;
   uint32_t iTxbxResume;
@@ -52,6 +55,7 @@ struct ResumeState {
   uint32_t cEdnRef;
   uint32_t cFtnRef;
   uint32_t cHddEntry;
+  uint32_t nFtnCur;  // a count like the others: it never wraps
   uint32_t iFldResumeMain;
   uint32_t iFldResumeTxbx;
   uint32_t iFldResumeHdr;
@@ -62,25 +66,22 @@ struct ResumeState {
   uint32_t iSpaResumeMain;
   uint32_t iSpaResumeHdr;
   W97Sep sep;
-  uint32_t cFrames;
-  uint32_t cBkmkOpen;
-  uint32_t cLvlOverride;
-  uint32_t iLstNext;
-  uint32_t cPageCounter;
-  uint32_t fcLastRestart;
-  W97ListBytes rgbResumeIlvl;
-  uint32_t nFtnCur;  // a count like the others: it never wraps
   uint16_t cNoteSepLeft;
+  uint32_t cFrames;
+  uint8_t fFrameOpen;
   int16_t dxaFrameAbs;
   int16_t dyaFrameAbs;
   uint16_t dxaFrameWidth;
   int16_t cBkmkInFrame;
-  uint16_t cNoteRefRuns;
-  uint8_t fltResume;
-  uint8_t fTableOpenResume;
-  uint8_t fFrameOpen;
+  uint32_t cBkmkOpen;
+  W97ListBytes rgbResumeIlvl;
   uint8_t fInTxbx;
-  uint8_t fStylesheetSent;
-  uint8_t fListPlaceholderSent;
-  uint8_t fInAtn;
+  uint32_t cLvlOverride;
+  uint32_t iLstNext;
+  uint32_t fStylesheetSent;
+  uint32_t cPageCounter;
+  uint32_t fcLastRestart;
+  uint16_t fListPlaceholderSent;
+  uint16_t cNoteRefRuns;
+  uint16_t fInAtn;
 };

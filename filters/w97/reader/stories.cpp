@@ -7,12 +7,13 @@
 #include "reader/stories.h"
 
 #include <algorithm>
-#include <array>
 
 #include "frame/host_calls.h"
 #include "frame/proc.h"
+#include "pictures/shape_table.h"
 #include "properties/defaults.h"
 #include "properties/modifier_driver.h"
+#include "properties/text_flow.h"
 #include "reader/story_text.h"
 #include "structure/fkp.h"
 #include "structure/plc_windows.h"
@@ -27,29 +28,14 @@ constexpr uint32_t kShortestReadEntry = 3;
 // no paragraph the host sees); notes and annotations keep theirs.
 constexpr uint32_t kUnreadLastChars = 1;
 
-// The note separators that precede a section's header entries; once all are passed, the section's
-// six header and footer kinds are pending.
-constexpr uint8_t kAllHeaderKinds = 0x3F;
-
-// The host's text flow of a text box, by the shape's txflTextFlow; the last word says that the
-// attribute belongs to a text box.
-struct TextFlow {
-  uint32_t flow;
-  uint32_t rotation;
-};
-constexpr std::array<TextFlow, 5> kTextFlows = {{{65, 0}, {36, 90}, {24, 0}, {36, 0}, {65, 90}}};
-constexpr uint32_t kTextFlowOfTextBox = 1;
-
 bool IsTextBox(uint32_t hostTag) { return hostTag == TagFrame; }
 
 // Each entry of a window is used once; the window moves on after its tenth.
 void StepWindow(W97SubdocWindow* plc, uint32_t counter, bool textBox, W97Proc* proc) {
-  plc->iCur += 1;
-  if (plc->iCur < kWindowEntries) return;
-  if (textBox) {
+  if (!textBox) {
+    StepEntryWindow(plc, counter, proc);
+  } else if (++plc->iCur >= kWindowEntries) {
     txbx_handler(plc, proc);
-  } else {
-    subdoc_handler(plc, counter, plc->cEntries, proc);
   }
 }
 
@@ -65,20 +51,12 @@ void ResetRunState(W97Story* story) {
   story->pic = W97PicInfo{};
 }
 
-const W97ShapeEntry* FindShape(uint32_t spid, const W97EscherCtx& drawing) {
-  if (drawing.rgShape == nullptr) return nullptr;
-  for (uint32_t i = 0; i < drawing.cShape; ++i) {
-    if (drawing.rgShape[i].spid == spid) return &drawing.rgShape[i];
-  }
-  return nullptr;
-}
-
 void SendTextFlow(const W97Story& story, W97Proc* proc) {
-  const W97ShapeEntry* shape = FindShape(story.spidTxbx, proc->doc.escherCtx);
+  const W97ShapeEntry* shape = FindShapeEntry(story.spidTxbx, proc);
   if (shape == nullptr || shape->fLineShape == 0) return;
-  if (shape->txflTextFlow >= kTextFlows.size()) return;
-  const TextFlow& flow = kTextFlows[shape->txflTextFlow];
-  SOSetAttribute(AttrTextFlow, flow.flow, flow.rotation, kTextFlowOfTextBox, proc);
+  if (shape->txflTextFlow >= kHostFlowOfWord.size()) return;
+  const HostFlowOfWord& flow = kHostFlowOfWord[shape->txflTextFlow];
+  SOSetAttribute(AttrTextFlow, flow.flow, flow.rotation, FlowOfFrame, proc);
 }
 
 // An entry too short to read: a sub-document of its own but without text, and the story moves
@@ -93,10 +71,7 @@ void PassShortEntry(W97Story* story, W97Story* parent, uint32_t length, uint32_t
   // The footnote announced at its reference is not read after all.
   if (doc.fEnteringFtn != 0) doc.fInFtn = 0;
   story->cpBuf = CpPlus(story->cpBuf, length);
-  if (story == doc.pStoryHdr && resume.cNoteSepLeft != 0) {
-    resume.cNoteSepLeft -= 1;
-    if (resume.cNoteSepLeft == 0) resume.sep.grpfIhdt = kAllHeaderKinds;
-  }
+  if (story == doc.pStoryHdr && resume.cNoteSepLeft != 0) CountNoteSeparatorPassed(proc);
   doc.pCurStory = parent;
 }
 
@@ -129,7 +104,30 @@ void AnnounceEntry(W97Story* story, uint32_t id, uint32_t hostTag, W97Proc* proc
   }
 }
 
+// In a sound table each text box begins after the one before it. Where a damaged table goes back,
+// a box keeps only the part of its entry that the text-box story has not read yet: reading never
+// goes back, and a small file cannot have its boxes read the same text over and over, each time
+// for as long as the story is.
+void KeepUnreadPartOfEntry(const W97Story& textBoxes, W97SubdocWindow* window) {
+  uint32_t& cp = window->rgCp[window->iCur];
+  uint32_t& length = window->rgLen[window->iCur];
+  if (cp >= textBoxes.cpBuf) return;
+  const uint32_t cpBehind = textBoxes.cpBuf - cp;
+  length = length > cpBehind ? length - cpBehind : 0;
+  cp = textBoxes.cpBuf;
+}
+
 }  // namespace
+
+void StepEntryWindow(W97SubdocWindow* plc, uint32_t counter, W97Proc* proc) {
+  if (++plc->iCur >= kWindowEntries) subdoc_handler(plc, counter, plc->cEntries, proc);
+}
+
+void CountNoteSeparatorPassed(W97Proc* proc) {
+  ResumeState& resume = proc->resume;
+  resume.cNoteSepLeft -= 1;
+  if (resume.cNoteSepLeft == 0) resume.sep.grpfIhdt = kAllHeaderKinds;
+}
 
 const uint8_t* EnterSubdoc(W97Story* story, W97SubdocWindow* plc, uint32_t* pCounter, uint32_t hostTag, W97Proc* proc) {
   DocState& doc = proc->doc;
@@ -173,6 +171,7 @@ const uint8_t* HandleNextTxBx(W97Proc* proc) {
     StepWindow(&window, 0, true, proc);
     return StoryTextAt(current);
   }
+  KeepUnreadPartOfEntry(*textBoxes, &window);
   textBoxes->cpBuf = window.rgCp[window.iCur];
   textBoxes->fldWindow.iCur = 0;
   textBoxes->fldWindow.iBase = 0;

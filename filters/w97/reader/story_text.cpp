@@ -13,7 +13,7 @@ uint32_t CpPlus(uint32_t cp, uint32_t dcp) {
 }
 
 const uint8_t* StoryTextAt(const W97Story* story) {
-  const uint32_t cbChar = story->fUnicode != 0 ? kBytesPerWideChar : 1;
+  const uint32_t cbChar = BufferBytesPerChar(*story);
   // The read position never passes the buffer; should it, the pointer stays at the buffer's end,
   // where no character is left to take.
   const uint32_t ich = story->ichRead < kTextBufferChars ? story->ichRead : kTextBufferChars;

@@ -129,7 +129,7 @@ void SendCells(TAP* tap, uint32_t cCells, bool fShdList, W97Proc* proc) {
 // that once the next paragraph is known); fStopAtCleanPoint has the paragraph output hold back
 // the next paragraph's style, which the next read call sends.
 bool RowEndMayStop(const ReadCall* call, const W97Proc* proc) {
-  return proc->doc.pCurStory == proc->doc.pStoryMain && call->cchLeft == 0 && FieldStackEmpty(proc);
+  return InMainStory(proc) && call->cchLeft == 0 && FieldStackEmpty(proc);
 }
 
 }  // namespace

@@ -53,6 +53,13 @@ struct W97LstEntry {
   uint8_t grfLst;
 };
 
+// A level override (LFOLVL) in the table stream: s32 iStartAt, a byte of the level and flags,
+// three reserved bytes, then the replacement LVL when fFormatting is set.
+inline constexpr uint8_t kLfolvlLevelMask = 0x0F;
+inline constexpr uint8_t kLfolvlStartAt = 0x10;
+inline constexpr uint8_t kLfolvlFormatting = 0x20;
+inline constexpr uint32_t kCbLfolvlReserved = 3;
+
 // One list override: entry k is override k, entry 0 holds none.
 struct W97LfoEntry {
   uint16_t iLst;  // the list it overrides
@@ -72,10 +79,10 @@ struct W97LvlCur {
   uint8_t nfc;
   uint8_t grfLvl;  // LvlFlags
   uint8_t ixchFollow;
-  uint8_t cbGrpprlChpx;
-  uint8_t cbGrpprlPapx;
   int32_t dxaSpace;  // Word 6 levels only
   int32_t dxaIndent;
+  uint8_t cbGrpprlChpx;
+  uint8_t cbGrpprlPapx;
   uint32_t fcGrpprlPapx;  // the paragraph list, then the character list
   uint32_t fcXst;         // the number text's count
 };

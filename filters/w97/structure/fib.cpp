@@ -240,7 +240,13 @@ void SetTextBoxTable(W97SubdocWindow& window, TablePos table) {
   window.cEntries = PlcEntries(table.lcb, ItemFtxbxs);
 }
 
-// Footnotes and endnotes: the count comes from the reference table.
+void SetBookmarkTable(W97BkmkWindow& window, TablePos table, uint32_t cEntries) {
+  window.fcPlc = table.fc;
+  window.lcbPlc = table.lcb;
+  window.cEntries = cEntries;
+}
+
+// The reference and text tables of notes; footnotes and endnotes count their references.
 void SetNoteTables(W97SubdocWindow& window, TablePos ref, TablePos txt) {
   window.fcRef = ref.fc;
   window.lcbRef = ref.lcb;
@@ -255,35 +261,53 @@ void SetCountedTable(uint32_t* fcSecondCp, uint32_t* count, TablePos table, uint
   *count = PlcEntries(table.lcb, cbItem);
 }
 
+// The tables of the whole document that are kept as the header gives them, position and length.
+struct KeptTable {
+  FcLcbPair pair;
+  uint32_t DocState::*fc;
+  uint32_t DocState::*lcb;
+};
+constexpr std::array<KeptTable, 6> kKeptTables = {{
+    {FcStshf, &DocState::fcStshf, &DocState::lcbStshf},
+    {FcDop, &DocState::fcDop, &DocState::lcbDop},
+    {FcSttbfAssoc, &DocState::fcSttbfAssoc, &DocState::lcbSttbfAssoc},
+    {FcDggInfo, &DocState::fcDggInfo, &DocState::lcbDggInfo},
+    {FcPlcfLst, &DocState::fcPlcfLst, &DocState::lcbPlfLst},
+    {FcPlfLfo, &DocState::fcPlfLfo, &DocState::lcbPlfLfo},
+}};
+
+void SetStringTable(W97SttbfState& table, TablePos pos) {
+  table.fc = pos.fc;
+  table.lcb = pos.lcb;
+}
+
 void ReadDocumentTables(const RecordBytes& rgFcLcb, DocState& doc) {
-  const TablePos stshf = TableAt(rgFcLcb, FcStshf);
-  doc.fcStshf = stshf.fc;
-  doc.lcbStshf = stshf.lcb;
+  for (const KeptTable& table : kKeptTables) {
+    const TablePos pos = TableAt(rgFcLcb, table.pair);
+    doc.*table.fc = pos.fc;
+    doc.*table.lcb = pos.lcb;
+  }
   SetCountedTable(&doc.fcPlcfSed, &doc.cSed, TableAt(rgFcLcb, FcPlcfSed), ItemSed);
   SetCountedTable(&doc.fcPlcfBteChpx, &doc.bteChpx.cBte, TableAt(rgFcLcb, FcPlcfBteChpx), ItemBte);
   SetCountedTable(&doc.fcPlcfBtePapx, &doc.btePapx.cBte, TableAt(rgFcLcb, FcPlcfBtePapx), ItemBte);
-  const TablePos fonts = TableAt(rgFcLcb, FcSttbfFfn);
-  doc.sttbfFfn.fc = fonts.fc;
-  doc.sttbfFfn.lcb = fonts.lcb;
-  const TablePos bookmarkNames = TableAt(rgFcLcb, FcSttbfBkmk);
-  doc.sttbfBkmk.fc = bookmarkNames.fc;
-  doc.sttbfBkmk.lcb = bookmarkNames.lcb;
-  const TablePos dop = TableAt(rgFcLcb, FcDop);
-  doc.fcDop = dop.fc;
-  doc.lcbDop = dop.lcb;
-  const TablePos assoc = TableAt(rgFcLcb, FcSttbfAssoc);
-  doc.fcSttbfAssoc = assoc.fc;
-  doc.lcbSttbfAssoc = assoc.lcb;
+  SetStringTable(doc.sttbfFfn, TableAt(rgFcLcb, FcSttbfFfn));
+  SetStringTable(doc.sttbfBkmk, TableAt(rgFcLcb, FcSttbfBkmk));
   doc.fcClx = rgFcLcb.u32(FcClx);
-  const TablePos drawingGroup = TableAt(rgFcLcb, FcDggInfo);
-  doc.fcDggInfo = drawingGroup.fc;
-  doc.lcbDggInfo = drawingGroup.lcb;
-  const TablePos lists = TableAt(rgFcLcb, FcPlcfLst);
-  doc.fcPlcfLst = lists.fc;
-  doc.lcbPlfLst = lists.lcb;
-  const TablePos overrides = TableAt(rgFcLcb, FcPlfLfo);
-  doc.fcPlfLfo = overrides.fc;
-  doc.lcbPlfLfo = overrides.lcb;
+}
+
+// The drawing tables of the main or the header story: its drawn-object anchors and, when it has
+// text boxes, their text table and their fields.
+struct DrawingTables {
+  FcLcbPair anchors;
+  FcLcbPair textBoxes;
+  FcLcbPair textBoxFields;
+};
+
+void SetDrawingTables(W97Story& story, const RecordBytes& rgFcLcb, DrawingTables pairs) {
+  SetAnchorTable(story.spaWindow, TableAt(rgFcLcb, pairs.anchors));
+  if (story.pTxbxStory == nullptr) return;
+  SetTextBoxTable(story.txbxWindow, TableAt(rgFcLcb, pairs.textBoxes));
+  SetFieldTable(story.pTxbxStory->fldWindow, TableAt(rgFcLcb, pairs.textBoxFields));
 }
 
 void ReadMainStoryTables(const RecordBytes& rgFcLcb, W97Proc* proc) {
@@ -295,17 +319,9 @@ void ReadMainStoryTables(const RecordBytes& rgFcLcb, W97Proc* proc) {
   const TablePos starts = TableAt(rgFcLcb, FcPlcfBkf);
   const TablePos ends = TableAt(rgFcLcb, FcPlcfBkl);
   const uint32_t cBookmarks = PlcEntries(starts.lcb, ItemBkf);
-  main.bkfWindow.fcPlc = starts.fc;
-  main.bkfWindow.lcbPlc = starts.lcb;
-  main.bkfWindow.cEntries = cBookmarks;
-  main.bklWindow.fcPlc = ends.fc;
-  main.bklWindow.lcbPlc = ends.lcb;
-  main.bklWindow.cEntries = cBookmarks;
-  SetAnchorTable(main.spaWindow, TableAt(rgFcLcb, FcPlcSpaMom));
-  if (main.pTxbxStory != nullptr) {
-    SetTextBoxTable(main.txbxWindow, TableAt(rgFcLcb, FcPlcftxbxTxt));
-    SetFieldTable(main.pTxbxStory->fldWindow, TableAt(rgFcLcb, FcPlcfFldTxbx));
-  }
+  SetBookmarkTable(main.bkfWindow, starts, cBookmarks);
+  SetBookmarkTable(main.bklWindow, ends, cBookmarks);
+  SetDrawingTables(main, rgFcLcb, {FcPlcSpaMom, FcPlcftxbxTxt, FcPlcfFldTxbx});
 }
 
 void ReadFootnoteTables(const RecordBytes& rgFcLcb, W97Proc* proc) {
@@ -320,15 +336,11 @@ void ReadEndnoteTables(const RecordBytes& rgFcLcb, W97Proc* proc) {
   SetFieldTable(doc.pStoryEdn->fldWindow, TableAt(rgFcLcb, FcPlcfFldEdn));
 }
 
-// Annotations take their count from the text table.
+// Annotations take their count from the text table, whose entries carry no data.
 void ReadAnnotationTables(const RecordBytes& rgFcLcb, W97Proc* proc) {
   DocState& doc = proc->doc;
-  const TablePos ref = TableAt(rgFcLcb, FcPlcfandRef);
   const TablePos txt = TableAt(rgFcLcb, FcPlcfandTxt);
-  doc.noteAtn.fcRef = ref.fc;
-  doc.noteAtn.lcbRef = ref.lcb;
-  doc.noteAtn.fcTxt = txt.fc;
-  doc.noteAtn.lcbTxt = txt.lcb;
+  SetNoteTables(doc.noteAtn, TableAt(rgFcLcb, FcPlcfandRef), txt);
   doc.noteAtn.cEntries = PlcEntries(txt.lcb, ItemNone);
   SetFieldTable(doc.pStoryAtn->fldWindow, TableAt(rgFcLcb, FcPlcfFldAtn));
 }
@@ -337,17 +349,11 @@ void ReadHeaderTables(const RecordBytes& rgFcLcb, W97Proc* proc) {
   DocState& doc = proc->doc;
   W97Story& header = *doc.pStoryHdr;
   const TablePos texts = TableAt(rgFcLcb, FcPlcfHdd);
-  doc.fcPlcfHdd = texts.fc;
-  doc.lcbPlcfHdd = texts.lcb;
   doc.noteHdd.fcTxt = texts.fc;
   doc.noteHdd.lcbTxt = texts.lcb;
   doc.noteHdd.cEntries = PlcEntries(texts.lcb, ItemNone);
   SetFieldTable(header.fldWindow, TableAt(rgFcLcb, FcPlcfFldHdr));
-  SetAnchorTable(header.spaWindow, TableAt(rgFcLcb, FcPlcSpaHdr));
-  if (header.pTxbxStory != nullptr) {
-    SetTextBoxTable(header.txbxWindow, TableAt(rgFcLcb, FcPlcfHdrtxbxTxt));
-    SetFieldTable(header.pTxbxStory->fldWindow, TableAt(rgFcLcb, FcPlcffldHdrTxbx));
-  }
+  SetDrawingTables(header, rgFcLcb, {FcPlcSpaHdr, FcPlcfHdrtxbxTxt, FcPlcffldHdrTxbx});
 }
 
 // The tables of a story are read only when the story is present.
@@ -504,14 +510,6 @@ bool DropStoryTablesBeyond(W97Story* story, uint32_t cbStream) {
   return dropped;
 }
 
-// The header texts' table is also kept in the instance block under its own name.
-bool DropHeaderTextsBeyond(DocState& doc, uint32_t cbStream) {
-  if (!DropSubdocBeyond(doc.noteHdd, cbStream)) return false;
-  doc.fcPlcfHdd = 0;
-  doc.lcbPlcfHdd = 0;
-  return true;
-}
-
 }  // namespace
 
 uint16_t fib_parser(W97Proc* proc) { return static_cast<uint16_t>(ParseHeader(proc)); }
@@ -519,10 +517,9 @@ uint16_t fib_parser(W97Proc* proc) { return static_cast<uint16_t>(ParseHeader(pr
 void ValidateTableExtents(uint32_t cbTableStream, W97Proc* proc) {
   DocState& doc = proc->doc;
   bool dropped = false;
-  for (W97SubdocWindow* window : {&doc.noteFtn, &doc.noteEdn, &doc.noteAtn}) {
+  for (W97SubdocWindow* window : {&doc.noteFtn, &doc.noteEdn, &doc.noteAtn, &doc.noteHdd}) {
     dropped |= DropSubdocBeyond(*window, cbTableStream);
   }
-  dropped |= DropHeaderTextsBeyond(doc, cbTableStream);
   dropped |= DropCountedBeyond(&doc.fcPlcfSed, &doc.cSed, ItemSed, cbTableStream);
   dropped |= DropCountedBeyond(&doc.fcPlcfBteChpx, &doc.bteChpx.cBte, ItemBte, cbTableStream);
   dropped |= DropCountedBeyond(&doc.fcPlcfBtePapx, &doc.btePapx.cBte, ItemBte, cbTableStream);

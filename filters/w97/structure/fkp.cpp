@@ -70,6 +70,16 @@ void LoadBinWindow(W97BteWindow* bins, const PlcLayout& table, W97Proc* proc) {
   for (uint32_t k = 1; k <= bins->cBinCached; ++k) bins->rgpn[k] = fGetLong(stream, proc);
 }
 
+// The main text and the stories entered from it (notes, annotations, headers, text boxes) lie
+// in different stretches of "WordDocument", and the reader goes back and forth between them at
+// every reference: with one window for all, each entry and each return would search the table
+// and read its bins again. So each story keeps a window of its own; the document's window holds
+// the table's bin count, which a story's takes, with nothing cached, at its first look-up.
+W97BteWindow* StoryBins(W97BteWindow* storyBins, const W97BteWindow& documentBins) {
+  if (storyBins->cBte != documentBins.cBte) *storyBins = W97BteWindow{.cBte = documentBins.cBte};
+  return storyBins;
+}
+
 // Finds the bin that holds fc in the table and caches the bins from it on.
 uint32_t FindBinInTable(W97BteWindow* bins, const PlcLayout& table, uint32_t fc, W97Proc* proc) {
   if (bins->cBte == 0) return 0;
@@ -87,8 +97,7 @@ uint32_t FindBinInTable(W97BteWindow* bins, const PlcLayout& table, uint32_t fc,
 
 // ---- Pages ----
 
-constexpr uint32_t kCbFc = 4;
-constexpr uint32_t kCrunOffset = kFkpBytes - 1;
+constexpr uint32_t kCrunOffset = kFkpBytes - kCbFkpCrun;
 // A position past the page's last FC sends the cache to the page that the bin table names for it;
 // when that page ends before the position too, the cache keeps what it has.
 constexpr uint32_t kLoadPasses = 2;
@@ -129,7 +138,7 @@ bool TakeRunBoundaries(W97FkpCache* cache) {
   const RecordBytes page = PageOf(*cache);
   bool fRaised = false;
   for (uint32_t i = 0; i <= RunsHeld(*cache); ++i) {
-    uint32_t fc = page.u32(kCbFc * i);
+    uint32_t fc = page.u32(kCbFkpFc * i);
     if (i > 0 && fc < cache->rgfc[i - 1]) {
       fc = cache->rgfc[i - 1];
       fRaised = true;
@@ -176,14 +185,11 @@ uint32_t CurrentRun(const W97FkpCache& cache) {
 
 // ---- The current story's text ----
 
-// The story's buffer says how wide the current piece's characters are.
-uint32_t BytesPerChar(const W97Story& story) { return story.fUnicode ? kBytesPerWideChar : 1; }
-
 // Characters from the current piece's first character to the current one.
 uint32_t CharsIntoPiece(const W97Story& story) { return story.cpBuf + story.ichRead - story.rgCp[story.iPcdCur]; }
 
 uint64_t BytesLeftInCurrentPiece(const W97Story& story) {
-  return uint64_t{CpsBetween(CharsIntoPiece(story), story.rgCch[story.iPcdCur])} * BytesPerChar(story);
+  return uint64_t{CpsBetween(CharsIntoPiece(story), story.rgCch[story.iPcdCur])} * BufferBytesPerChar(story);
 }
 
 // Whether the paragraph whose run holds fc ends within the piece bytes from fc on, leaving the
@@ -193,14 +199,14 @@ bool ParagraphEndsInPiece(W97FkpCache* cache, uint32_t fc, uint64_t cbLeft, W97P
   const uint64_t fcPieceEnd = fc + cbLeft;
   if (!(cache->fcFirst <= fc && fcPieceEnd <= cache->fcLast)) {
     cache->bxApplied = kBxNone;
-    cache->pnWanted = PageOrZero(prop_finder(&doc.btePapx, doc.fcPlcfBtePapx, fc, proc));
+    cache->pnWanted = PageOrZero(prop_finder(ParagraphBins(proc), doc.fcPlcfBtePapx, fc, proc));
   }
   if (cache->pnWanted == 0) {
     // No bin holds the piece: the page at hand stays, and the next piece is tried.
     cache->pnWanted = cache->pnLoaded;
     return false;
   }
-  load_fkp(cache, fc, &doc.btePapx, doc.fcPlcfBtePapx, proc);
+  load_fkp(cache, fc, ParagraphBins(proc), doc.fcPlcfBtePapx, proc);
   return fcPieceEnd >= RunFcLim(cache) || cache->cRunLeft == 0;
 }
 
@@ -243,13 +249,17 @@ uint32_t RunFcLim(const W97FkpCache* cache) {
 
 uint8_t RunBx(const W97FkpCache* cache) {
   if (RunsHeld(*cache) == 0) return 0;
-  const uint32_t offset = kCbFc * (RunsHeld(*cache) + 1) + CurrentRun(*cache) * cache->kind;
+  const uint32_t offset = kCbFkpFc * (RunsHeld(*cache) + 1) + CurrentRun(*cache) * cache->kind;
   return PageOf(*cache).u8(offset);
 }
 
+W97BteWindow* CharacterBins(W97Proc* proc) { return StoryBins(&proc->doc.pCurStory->bteChpx, proc->doc.bteChpx); }
+
+W97BteWindow* ParagraphBins(W97Proc* proc) { return StoryBins(&proc->doc.pCurStory->btePapx, proc->doc.btePapx); }
+
 uint32_t CurrentFc(W97Proc* proc) {
   const W97Story& story = *proc->doc.pCurStory;
-  return PieceTextFc(story.rgFc[story.iPcdCur]) + BytesPerChar(story) * CharsIntoPiece(story);
+  return PieceTextFc(story.rgFc[story.iPcdCur]) + BufferBytesPerChar(story) * CharsIntoPiece(story);
 }
 
 void character_prop_finder(W97Proc* proc) {
@@ -257,8 +267,9 @@ void character_prop_finder(W97Proc* proc) {
   W97FkpCache* cache = &doc.pCurStory->fkpChpx;
   cache->kind = FkpChpx;
   const uint32_t fc = CurrentFc(proc);
-  cache->pnWanted = PageOrZero(prop_finder(&doc.bteChpx, doc.fcPlcfBteChpx, fc, proc));
-  load_fkp(cache, fc, &doc.bteChpx, doc.fcPlcfBteChpx, proc);
+  W97BteWindow* bins = CharacterBins(proc);
+  cache->pnWanted = PageOrZero(prop_finder(bins, doc.fcPlcfBteChpx, fc, proc));
+  load_fkp(cache, fc, bins, doc.fcPlcfBteChpx, proc);
 }
 
 void paragraph_prop_finder(W97Proc* proc) {
@@ -268,7 +279,7 @@ void paragraph_prop_finder(W97Proc* proc) {
   cache->kind = FkpPapx;
   uint32_t fc = CurrentFc(proc);
   uint64_t cbLeft = BytesLeftInCurrentPiece(*story);
-  if (cache->pnWanted != cache->pnLoaded) load_fkp(cache, fc, &doc.btePapx, doc.fcPlcfBtePapx, proc);
+  if (cache->pnWanted != cache->pnLoaded) load_fkp(cache, fc, ParagraphBins(proc), doc.fcPlcfBtePapx, proc);
   // The paragraph's end lies in this piece or a later one; each is examined once, in order, and
   // the walk stops at the document's last piece.
   PieceWalk walk = StartPieceWalk(story, doc.cPcd, doc.rgPcdAhead, proc);

@@ -1,8 +1,8 @@
 // The formatting-page cache of a story and the look-ups that fill it. Character and paragraph
 // formatting lives in 512-byte formatting pages (FKPs) of "WordDocument"; a bin table in the table
 // stream says which page holds the runs of each stretch of file positions (FCs). Each story keeps
-// one page of each kind with a cursor on the current run, and the document keeps a window of
-// kBinWindow bins of each bin table, so that stepping through runs costs no input.
+// one page of each kind with a cursor on the current run, and a window of kBinWindow bins of each
+// bin table, so that stepping through runs costs no input.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,10 @@ void StepRun(W97FkpCache* cache);
 uint32_t RunFcLim(const W97FkpCache* cache);
 // The current run's BX byte: the word offset in the page of its property exception, 0 for none.
 uint8_t RunBx(const W97FkpCache* cache);
+
+// The current story's window onto the character or paragraph bin table.
+W97BteWindow* CharacterBins(W97Proc* proc);
+W97BteWindow* ParagraphBins(W97Proc* proc);
 
 // The FC of the current character of the current story (cpBuf + ichRead).
 uint32_t CurrentFc(W97Proc* proc);

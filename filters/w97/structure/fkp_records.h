@@ -1,4 +1,4 @@
-// The formatting-page cache of a story and the bin-table window of a document. Character and
+// The formatting-page cache of a story and its windows onto the bin tables. Character and
 // paragraph formatting lives in 512-byte formatting pages (FKPs) of "WordDocument", found through
 // the two bin tables (PlcfBteChpx, PlcfBtePapx) of the table stream.
 #pragma once
@@ -12,9 +12,13 @@ inline constexpr uint32_t kBinWindow = 84;
 // a byte and the 12-byte paragraph height.
 enum FkpKind : uint8_t { FkpChpx = 1, FkpPapx = 13 };
 
-// The most runs a page of each kind can hold: u32 rgfc[crun + 1], crun BX entries and the count.
-inline constexpr uint32_t kMaxRunsChpx = (kFkpBytes - 4 - 1) / (4 + FkpChpx);
-inline constexpr uint32_t kMaxRunsPapx = (kFkpBytes - 4 - 1) / (4 + FkpPapx);
+// A page is u32 rgfc[crun + 1], crun BX entries, and crun in its last byte.
+inline constexpr uint32_t kCbFkpFc = 4;
+inline constexpr uint32_t kCbFkpCrun = 1;
+
+// The most runs a page of each kind can hold.
+inline constexpr uint32_t kMaxRunsChpx = (kFkpBytes - kCbFkpFc - kCbFkpCrun) / (kCbFkpFc + FkpChpx);
+inline constexpr uint32_t kMaxRunsPapx = (kFkpBytes - kCbFkpFc - kCbFkpCrun) / (kCbFkpFc + FkpPapx);
 
 // One loaded page and the cursor on its current run. The cursor is kept as a run index, so that
 // a copy of the cache (the table look-ahead reads on one) stays on its own page.

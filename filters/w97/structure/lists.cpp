@@ -44,10 +44,6 @@ constexpr uint8_t kSimpleList = 0x01;
 // LFO: u32 lsid, 8 reserved bytes, u8 clfolvl, 3 reserved bytes.
 constexpr uint32_t kCbLfoReservedBefore = 8;
 constexpr uint32_t kCbLfoReservedAfter = 3;
-// LFOLVL: u32 iStartAt, the level and flags byte, 3 reserved bytes.
-constexpr uint8_t kLfolvlLevelMask = 0x0F;
-constexpr uint8_t kLfolvlFormatting = 0x20;
-constexpr uint32_t kCbLfolvlReserved = 3;
 // LVLF: u32 iStartAt, nfc, flags, rgbxchNums[9], ixchFollow, s32 dxaSpace, s32 dxaIndent,
 // cbGrpprlChpx, cbGrpprlPapx, u16 reserved.
 constexpr uint32_t kCbLvlfNumberPositions = 9;
@@ -83,12 +79,6 @@ constexpr uint32_t kCounterLevelMask = 0xFF;
 constexpr uint16_t kWorkBufferTooSmall = 0xFFFA;
 
 // ---- Reading the table stream ----
-
-// A byte past the end of the data reads as 0xFF, as the word readers see it.
-uint8_t NextByte(W97CharStream* stream) {
-  const int byte = ReadByte(stream);
-  return byte == kEndOfData ? 0xFF : static_cast<uint8_t>(byte);
-}
 
 void Skip(W97CharStream* stream, uint32_t count) { VwCharSeek(stream, static_cast<int32_t>(count), CharSeekCur); }
 
@@ -150,8 +140,8 @@ void ReadListEntries(W97Proc* proc) {
     entry.lsid = fGetLong(table, proc);
     fGetLong(table, proc);  // tplc
     for (W97LvlInfo& level : std::span(entry.rgLvl, kListLevels)) level.istd = fGetWord(table, proc);
-    entry.grfLst = NextByte(table);
-    NextByte(table);  // grfhic
+    entry.grfLst = ReadByteOrFF(table);
+    ReadByteOrFF(table);  // grfhic
   }
 }
 
@@ -193,6 +183,8 @@ void SendLevels(uint32_t n, W97Proc* proc) {
     doc.lvlInfo = W97LvlInfo{.istd = entry.rgLvl[i].istd, .grfIndent = 0, .spare = 0};
     doc.ilvlCur = static_cast<uint16_t>(i);
     lvlf_reader(table, 1, proc);
+    // Sending the level reads its lists and its text once more; the next level begins where this
+    // one ends, whatever those reads left the stream at.
     const uint32_t fcLevelEnd = VwCharTell(table);
     lvlf_to_counter(table, n, 1, proc);
     VwCharSeek(table, static_cast<int32_t>(fcLevelEnd), CharSeekSet);
@@ -278,7 +270,7 @@ void ReadOverrides(const ListId* ids, W97Proc* proc) {
   for (W97LfoEntry& entry : std::span(doc.pLfoTable, doc.lfoMac + 1u).subspan(1)) {
     entry.iLst = ListWithId(fGetLong(table, proc), ids, doc);
     Skip(table, kCbLfoReservedBefore);
-    entry.clfolvl = NextByte(table);
+    entry.clfolvl = ReadByteOrFF(table);
     Skip(table, kCbLfoReservedAfter);
   }
 }
@@ -298,7 +290,7 @@ void ReadOverrideLevels(W97Proc* proc) {
       const uint32_t fcLevel = VwCharTell(table);
       if (fcLevel + uint64_t{kCbLfolvl} > fcTableEnd) return;
       fGetLong(table, proc);  // iStartAt, read when the override is met
-      const uint8_t flags = NextByte(table);
+      const uint8_t flags = ReadByteOrFF(table);
       Skip(table, kCbLfolvlReserved);
       const uint32_t ilvl = flags & kLfolvlLevelMask;
       if (j < kListLevels && ilvl < kListLevels) entry.rgfcLfoLvl[ilvl] = fcLevel;
@@ -475,15 +467,15 @@ uint16_t list_builder(W97Proc* proc) {
 void lvlf_reader(W97CharStream* stream, uint16_t fRead, W97Proc* proc) {
   W97LvlCur lvl{};
   lvl.iStartAt = fGetLong(stream, proc);
-  lvl.nfc = NextByte(stream);
-  lvl.grfLvl = NextByte(stream);
+  lvl.nfc = ReadByteOrFF(stream);
+  lvl.grfLvl = ReadByteOrFF(stream);
   Skip(stream, kCbLvlfNumberPositions);
-  lvl.ixchFollow = NextByte(stream);
+  lvl.ixchFollow = ReadByteOrFF(stream);
   lvl.dxaSpace = static_cast<int32_t>(fGetLong(stream, proc));
   lvl.dxaIndent = static_cast<int32_t>(fGetLong(stream, proc));
   static_assert(kCbLvlfBeforeLengths == 4 + 1 + 1 + kCbLvlfNumberPositions + 1 + 4 + 4);
-  lvl.cbGrpprlChpx = NextByte(stream);
-  lvl.cbGrpprlPapx = NextByte(stream);
+  lvl.cbGrpprlChpx = ReadByteOrFF(stream);
+  lvl.cbGrpprlPapx = ReadByteOrFF(stream);
   Skip(stream, kCbLvlfReserved);
   lvl.fcGrpprlPapx = VwCharTell(stream);
   Skip(stream, uint32_t{lvl.cbGrpprlPapx} + lvl.cbGrpprlChpx);

@@ -13,24 +13,10 @@
 
 namespace {
 
-// The PlcPcd is a position table whose data items are piece descriptors (PCDs) of u16 flags,
-// u32 fc and u16 prm.
-constexpr uint32_t kCbPcd = 8;
-constexpr uint32_t kPcdFcOffset = 2;
-
-// Bit 30 of a piece's fc: the piece is 8-bit text at byte (fc & kFcPosition) / 2; without it the
-// piece is 16-bit text at byte fc. Either way the raw fc moves by 2 per character.
-constexpr uint32_t kFcCompressed = 0x40000000;
-constexpr uint32_t kFcPosition = 0x3FFFFFFF;
+// Whatever the encoding, the raw fc of a piece moves by 2 per character.
 constexpr uint32_t kRawFcPerChar = 2;
-constexpr uint32_t kCompressedFcDivisor = 2;
-
-// Host seeks take a signed 32-bit offset: no text lies beyond this.
-constexpr uint64_t kMaxFilePosition = INT32_MAX;
 
 static_assert(sizeof(W97Story::rgchText) == kBytesPerWideChar * kTextBufferChars);
-
-bool IsCompressed(uint32_t rawFc) { return (rawFc & kFcCompressed) != 0; }
 
 // The story's last piece that the window may load. The CP walk gives a story that ends exactly
 // where the table ends one piece more than the table has; -1 for an empty table.
@@ -45,12 +31,10 @@ uint32_t WindowPieces(const W97Story& story, const DocState& doc) {
   return static_cast<uint32_t>(std::clamp<int64_t>(pieces, 0, kPieceWindow));
 }
 
-PlcLayout PieceTable(const DocState& doc) { return {.fcPlc = doc.fcPlcPcd, .cEntries = doc.cPcd, .cbItem = kCbPcd}; }
-
 // The fc and prm of the window's pieces.
 void ReadPieceDescriptors(W97Story& story, uint32_t cPieces, W97Proc* proc) {
   const DocState& doc = proc->doc;
-  SeekTable(PlcItemPosition(PieceTable(doc), story.iPcdBase) + kPcdFcOffset, proc);
+  SeekTable(PlcItemPosition(PieceTableLayout(proc), story.iPcdBase) + kPcdFcOffset, proc);
   for (uint32_t i = 0; i < cPieces; ++i) {
     story.rgFc[i] = fGetLong(doc.hTableStream, proc);
     story.rgPrm[i] = fGetWord(doc.hTableStream, proc);
@@ -62,7 +46,7 @@ void ReadPieceDescriptors(W97Story& story, uint32_t cPieces, W97Proc* proc) {
 bool Continues(const W97Story& story, uint32_t i) {
   const uint32_t before = story.rgFc[i - 1];
   const uint32_t after = story.rgFc[i];
-  if (IsCompressed(before) != IsCompressed(after)) return false;
+  if (PieceIsCompressed(before) != PieceIsCompressed(after)) return false;
   return uint64_t{before} + uint64_t{kRawFcPerChar} * story.rgCch[i - 1] == after;
 }
 
@@ -94,7 +78,7 @@ void TrimFirstPiece(W97Story& story) {
 
 void LoadWindow(W97Story& story, uint32_t cPieces, W97Proc* proc) {
   ReadPieceDescriptors(story, cPieces, proc);
-  SeekTable(PlcCpPosition(PieceTable(proc->doc), story.iPcdBase), proc);
+  SeekTable(PlcCpPosition(PieceTableLayout(proc), story.iPcdBase), proc);
   ReadPieceBounds(story, cPieces, proc);
   story.cPcdLoaded = cPieces;
   story.iPcdCur = 0;
@@ -108,14 +92,13 @@ void FindCurrentPiece(W97Story& story) {
 }
 
 // The byte position in "WordDocument" of the character at cpBuf; false when cpBuf lies before
-// the current piece or the text lies where no seek reaches.
+// the current piece or the text lies beyond kMaxFilePosition, where no seek reaches.
 bool TextPosition(const W97Story& story, uint64_t* position) {
   const uint32_t rawFc = story.rgFc[story.iPcdCur];
   const uint32_t cpPiece = story.rgCp[story.iPcdCur];
   if (story.cpBuf < cpPiece) return false;
   const uint64_t dcp = story.cpBuf - cpPiece;
-  *position = IsCompressed(rawFc) ? (rawFc & kFcPosition) / kCompressedFcDivisor + dcp
-                                  : rawFc + uint64_t{kBytesPerWideChar} * dcp;
+  *position = PieceTextFc(rawFc) + uint64_t{PieceBytesPerChar(rawFc)} * dcp;
   return *position <= kMaxFilePosition;
 }
 
@@ -134,7 +117,7 @@ uint32_t CharsToRead(const W97Story& story, uint32_t cchLeft) {
 // stream's buffer. Returns the whole characters read; an odd last byte of 16-bit text is none.
 uint32_t ReadText(uint64_t position, uint32_t cch, W97Story& story, W97Proc* proc) {
   FileObject* file = proc->doc.hWordDocument->hFile;
-  const uint32_t cbChar = story.fUnicode != 0 ? kBytesPerWideChar : 1;
+  const uint32_t cbChar = BufferBytesPerChar(story);
   uint32_t cbRead = 0;
   if (VwBlockSeek(file, static_cast<int32_t>(position), FileSeekSet) != 0) return 0;
   if (VwBlockRead(file, story.rgchText, cch * cbChar, &cbRead) != 0) return 0;
@@ -142,6 +125,10 @@ uint32_t ReadText(uint64_t position, uint32_t cch, W97Story& story, W97Proc* pro
 }
 
 }  // namespace
+
+PlcLayout PieceTableLayout(const W97Proc* proc) {
+  return {.fcPlc = proc->doc.fcPlcPcd, .cEntries = proc->doc.cPcd, .cbItem = kCbPcd};
+}
 
 uint32_t FindLastPiece(uint32_t iPcdFirst, W97Story* story, uint32_t cpFirst, uint32_t ccp, uint32_t* cpPrev,
                        uint32_t* cpNext, W97Proc* proc) {
@@ -187,7 +174,7 @@ void piece_reader(uint32_t cchPieceLeft, uint32_t cchStoryLeft, W97Proc* proc) {
     SOReportError(ErrorDamagedData, proc);
     return;
   }
-  story.fUnicode = IsCompressed(story.rgFc[story.iPcdCur]) ? 0 : 1;
+  story.fUnicode = PieceIsCompressed(story.rgFc[story.iPcdCur]) ? 0 : 1;
   const uint32_t cchLeft = std::min(cchStoryLeft, kTextBufferChars);
   story.ichPieceEnd = std::min(cchPieceLeft, cchLeft);
   const uint32_t cchWanted = CharsToRead(story, cchLeft);

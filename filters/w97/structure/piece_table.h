@@ -8,8 +8,33 @@
 
 #include <cstdint>
 
+#include "structure/plc_layout.h"
+#include "structure/story.h"
+
 struct W97Proc;
-struct W97Story;
+
+// The PlcPcd is a position table whose data items are piece descriptors (PCDs) of u16 flags,
+// u32 fc and u16 prm.
+inline constexpr uint32_t kCbPcd = 8;
+inline constexpr uint32_t kPcdFcOffset = 2;
+inline constexpr uint32_t kPcdPrmOffset = 6;
+static_assert(kPcdFcOffset + sizeof(uint32_t) == kPcdPrmOffset && kPcdPrmOffset + sizeof(uint16_t) == kCbPcd);
+
+// Bit 30 of a piece's fc: the piece is 8-bit text, and the fc's other bits hold twice the byte
+// position of its text; without it the piece is 16-bit text at byte fc.
+inline constexpr uint32_t kPieceCompressed = 0x40000000;
+inline constexpr uint32_t kPieceFcBits = 0x3FFFFFFF;
+inline constexpr uint32_t kCompressedFcScale = 2;
+
+constexpr bool PieceIsCompressed(uint32_t rawFc) { return (rawFc & kPieceCompressed) != 0; }
+// The byte of "WordDocument" where the piece's text starts.
+constexpr uint32_t PieceTextFc(uint32_t rawFc) {
+  return PieceIsCompressed(rawFc) ? (rawFc & kPieceFcBits) / kCompressedFcScale : rawFc;
+}
+constexpr uint32_t PieceBytesPerChar(uint32_t rawFc) { return PieceIsCompressed(rawFc) ? 1 : kBytesPerWideChar; }
+
+// The piece table where the section start found it.
+PlcLayout PieceTableLayout(const W97Proc* proc);
 
 // Gives the story of ccp CPs from cpFirst its piece range, starting at piece iPcdFirst: sets its
 // iPcdBase, iPcdLast and dcpFirstPiece (the CPs of its first piece that lie before it) and

@@ -1,5 +1,4 @@
-// The walk over the pieces that follow a story's current piece. The piece table is u32
-// CP[cPcd + 1] followed by cPcd piece descriptors (PCD) of u16 flags, u32 fc and u16 prm.
+// The walk over the pieces that follow a story's current piece.
 #include "structure/piece_walk.h"
 
 #include "frame/char_stream.h"
@@ -9,8 +8,6 @@
 
 namespace {
 
-constexpr uint32_t kCbPcd = sizeof(uint16_t) + sizeof(uint32_t) + sizeof(uint16_t);  // flags, fc, prm
-constexpr uint32_t kPcdPrmOffset = sizeof(uint16_t) + sizeof(uint32_t);
 // The reader reloads the story's window when it reaches this window index, so the walk takes the
 // window's pieces below it and reads the rest itself.
 constexpr uint32_t kWindowPiecesWalked = kPieceWindow - 1;
@@ -22,13 +19,9 @@ uint32_t AbsoluteIndexAfter(uint32_t iPcdBase, uint32_t count) {
   return count > UINT32_MAX - iPcdBase ? UINT32_MAX : iPcdBase + count;
 }
 
-PlcLayout PieceTable(const W97Proc* proc) {
-  return {.fcPlc = proc->doc.fcPlcPcd, .cEntries = proc->doc.cPcd, .cbItem = kCbPcd};
-}
-
 void ReadPiecesAhead(PieceWalk* walk, uint32_t first, W97Proc* proc) {
   W97CharStream* table = proc->doc.hTableStream;
-  const PlcLayout pieces = PieceTable(proc);
+  const PlcLayout pieces = PieceTableLayout(proc);
   SeekTable(PlcCpPosition(pieces, first), proc);
   for (uint32_t k = 0; k < kPcdAhead; ++k) walk->rgAhead[k].cp = fGetLong(table, proc);
   SeekTable(PlcItemPosition(pieces, first), proc);
@@ -80,6 +73,6 @@ bool NextPiece(PieceWalk* walk, W97Proc* proc) {
 
 uint16_t LastPiecePrm(W97Proc* proc) {
   if (proc->doc.cPcd == 0) return 0;
-  SeekTable(PlcItemPosition(PieceTable(proc), proc->doc.cPcd - 1) + kPcdPrmOffset, proc);
+  SeekTable(PlcItemPosition(PieceTableLayout(proc), proc->doc.cPcd - 1) + kPcdPrmOffset, proc);
   return fGetWord(proc->doc.hTableStream, proc);
 }

@@ -7,23 +7,11 @@
 #include <cstdint>
 
 #include "structure/fkp_records.h"
+#include "structure/piece_table.h"
 #include "structure/story.h"
 
 struct W97Proc;
 struct W97Story;
-
-// Bit 30 of a piece's fc: the piece is 8-bit text, and the fc's other bits hold twice the byte
-// position of its text.
-inline constexpr uint32_t kPieceCompressed = 0x40000000;
-inline constexpr uint32_t kPieceFcBits = 0x3FFFFFFF;
-inline constexpr uint32_t kCompressedFcScale = 2;
-
-constexpr bool PieceIsCompressed(uint32_t rawFc) { return (rawFc & kPieceCompressed) != 0; }
-// The byte of "WordDocument" where the piece's text starts.
-constexpr uint32_t PieceTextFc(uint32_t rawFc) {
-  return PieceIsCompressed(rawFc) ? (rawFc & kPieceFcBits) / kCompressedFcScale : rawFc;
-}
-constexpr uint32_t PieceBytesPerChar(uint32_t rawFc) { return PieceIsCompressed(rawFc) ? 1 : kBytesPerWideChar; }
 
 struct WalkPiece {
   uint32_t iPcd;   // absolute index in the piece table

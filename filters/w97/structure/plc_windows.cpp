@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "frame/byte_cursor.h"
 #include "frame/char_stream.h"
 #include "frame/proc.h"
 #include "structure/plc_layout.h"
@@ -14,7 +15,6 @@ namespace {
 
 // The data items of the tables whose items the windows read.
 constexpr uint32_t kCbFld = 2;  // ch byte, then flt byte
-constexpr uint32_t kCbFrd = 2;  // a footnote or endnote reference's FRD
 // An FSPA: spid, xaLeft, yaTop, xaRight, yaBottom, the flags word and cTxbx.
 constexpr uint32_t kCbFspa = 5 * sizeof(uint32_t) + sizeof(uint16_t) + sizeof(uint32_t);
 // An FTXBXS holds the text box's shape id (lid) between bytes that the reader does not use.
@@ -47,13 +47,41 @@ void MoveBaseToCurrent(uint32_t* iBase, uint32_t* iCur) {
   *iCur = 0;
 }
 
-// Moves iBase past the entries whose CP + 1 lies below cp, reading the CPs in sequence. The sum is
-// taken without wrapping: a CP of 0xFFFFFFFF, which is also what a read past the stream's end
-// gives, is never below cp, so a table cut short stops the walk instead of running it to cEntries.
-void SkipEntriesBefore(uint32_t* iBase, const PlcLayout& plc, uint32_t cp, W97Proc* proc) {
-  if (*iBase >= plc.cEntries) return;
+// Moves iBase past the entries whose CP + 1 lies below cp, reading the CPs in sequence; the
+// largest CP + 1 passed over (0 for none). The sum is taken without wrapping: a CP of 0xFFFFFFFF,
+// which is also what a read past the stream's end gives, is never below cp, so a table cut short
+// stops the walk instead of running it to cEntries.
+uint32_t SkipEntriesBefore(uint32_t* iBase, const PlcLayout& plc, uint32_t cp, W97Proc* proc) {
+  uint32_t cpPassedMax = 0;
+  if (*iBase >= plc.cEntries) return cpPassedMax;
   SeekTable(PlcCpPosition(plc, *iBase), proc);
-  while (*iBase < plc.cEntries && uint64_t{ReadU32(proc)} + 1 < cp) ++*iBase;
+  while (*iBase < plc.cEntries) {
+    const uint64_t cpAfter = uint64_t{ReadU32(proc)} + 1;
+    if (cpAfter >= cp) break;
+    cpPassedMax = std::max(cpPassedMax, static_cast<uint32_t>(cpAfter));
+    ++*iBase;
+  }
+  return cpPassedMax;
+}
+
+// The field skip, which the text boxes start again from entry 0 at every box. What the skips
+// have passed from the table's first entry on is kept: a skip that starts within those entries
+// towards a position beyond all of them goes on after them, and finds the entry a walk from
+// its start would find, however the table is ordered. A skip from entry 0 to a position that
+// some passed entry is not below (a box before the one read last) walks again from there.
+void SkipFieldsBefore(W97FldWindow* w, const PlcLayout& plc, uint32_t cp, W97Proc* proc) {
+  const bool fBeyondPassed = w->iBase <= w->iPassed && w->cpPassedMax < cp;
+  const bool fFromFirst = w->iBase == 0;
+  if (fBeyondPassed) w->iBase = w->iPassed;
+  const uint32_t cpPassedMax = SkipEntriesBefore(&w->iBase, plc, cp, proc);
+  if (fBeyondPassed) {
+    w->cpPassedMax = std::max(w->cpPassedMax, cpPassedMax);
+  } else if (fFromFirst) {
+    w->cpPassedMax = cpPassedMax;
+  } else {
+    return;
+  }
+  w->iPassed = w->iBase;
 }
 
 // CP[first] .. CP[first + n] of a text table, n at most kWindowEntries.
@@ -73,6 +101,21 @@ void StoreTextLengths(const std::array<uint32_t, kWindowSlots>& cps, uint32_t n,
 // The position just after a field character, where the read loop's limit lies. A CP of
 // 0xFFFFFFFF (also what a read past the table's end gives) stays a limit that is never reached.
 uint32_t PositionAfter(uint32_t cp) { return cp == UINT32_MAX ? cp : cp + 1; }
+
+// The FLDs of n fields from absolute entry first on, read straight from the stream. In a long
+// table they lie far from the CPs: read through the stream's buffer, every window would refill it
+// twice, once for its FLDs and once more for the next window's CPs. Bytes past the end of the
+// stream read as 0xFF, as they do through the buffer.
+void ReadFlds(const PlcLayout& plc, uint32_t first, uint32_t n, uint16_t (&rgFld)[kWindowSlots], W97Proc* proc) {
+  constexpr uint8_t kPastEndByte = 0xFF;
+  std::array<uint8_t, kCbFld * kWindowSlots> bytes;
+  bytes.fill(kPastEndByte);
+  const uint64_t position = PlcItemPosition(plc, first);
+  if (position <= UINT32_MAX) W6ReadBlock(Table(proc), static_cast<uint32_t>(position), bytes.data(), kCbFld * n);
+  ByteCursor in{bytes};
+  // Read little-endian, the FLD's ch byte lands in the low byte and flt in the high byte.
+  for (uint32_t k = 0; k < n; ++k) rgFld[k] = in.u16();
+}
 
 void ReadFspas(W97SpaWindow* w, uint32_t n, W97Proc* proc) {
   for (uint32_t k = 0; k < n; ++k) {
@@ -99,14 +142,12 @@ void bmk_handler(W97BkmkWindow* w, W97Proc* proc) {
 void fld_handler(W97FldWindow* w, uint32_t cp, W97Proc* proc) {
   MoveBaseToCurrent(&w->iBase, &w->iCur);
   const PlcLayout plc{.fcPlc = w->fcPlc, .cEntries = w->cEntries, .cbItem = kCbFld};
-  SkipEntriesBefore(&w->iBase, plc, cp, proc);
+  SkipFieldsBefore(w, plc, cp, proc);
   const uint32_t n = EntriesToLoad(w->iBase, w->cEntries);
   if (n == 0) return;
   SeekTable(PlcCpPosition(plc, w->iBase), proc);
   for (uint32_t k = 0; k < n; ++k) w->rgCp[k] = PositionAfter(ReadU32(proc));
-  SeekTable(PlcItemPosition(plc, w->iBase), proc);
-  // Read little-endian, the FLD's ch byte lands in the low byte and flt in the high byte.
-  for (uint32_t k = 0; k < n; ++k) w->rgFld[k] = ReadU16(proc);
+  ReadFlds(plc, w->iBase, n, w->rgFld, proc);
 }
 
 void spa_handler(W97SpaWindow* w, uint32_t cp, W97Proc* proc) {

@@ -12,7 +12,7 @@ struct W97Proc;
 
 // Bookmark starts or ends: the CPs from iBase + iCur on.
 void bmk_handler(W97BkmkWindow* w, W97Proc* proc);
-// The same loader under the name the frame output uses when it closes a frame's bookmarks.
+// The same loader under a second name, kept for callers that know it by that name.
 inline void bmk2_handler(W97BkmkWindow* w, W97Proc* proc) { bmk_handler(w, proc); }
 
 // Field characters from iBase + iCur on, passing over those whose CP + 1 lies below cp. The window

@@ -104,19 +104,21 @@ constexpr uint32_t kCbPlcPcdEntry = 12;  // a CP and a PCD
 constexpr uint32_t kPrcIndexUsed = 32;
 static_assert(kPrcIndexUsed < kPrcIndexSlots);
 
-// Host seeks take a signed 32-bit offset: nothing of the table stream lies beyond it.
-constexpr uint64_t kMaxTablePosition = INT32_MAX;
+// The position just past the Prc at position, from the cb after its type byte.
+uint64_t NextPrc(uint64_t position, W97Proc* proc) {
+  SeekTable(position + kCbClxType, proc);
+  return position + kCbPrcHeader + fGetWord(proc->doc.hTableStream, proc);
+}
 
 // Steps over the Prcs from the CLX's position, counting them, to the piece table. The walk moves
 // on by at least a Prc's header each time, so the table stream's end bounds it; a CLX that ends
 // there has no piece table.
 uint64_t FindPieceTable(W97Proc* proc) {
   DocState& doc = proc->doc;
-  W97CharStream* table = doc.hTableStream;
   uint64_t position = doc.fcClx;
-  for (; position <= kMaxTablePosition; position += kCbPrcHeader + fGetWord(table, proc)) {
+  for (; position <= kMaxFilePosition; position = NextPrc(position, proc)) {
     SeekTable(position, proc);
-    const int type = ReadByte(table);
+    const int type = ReadByte(doc.hTableStream);
     if (type == kClxPieceTable) return position;
     if (type == kEndOfData) break;
     ++doc.cPrc;
@@ -129,7 +131,7 @@ uint64_t FindPieceTable(W97Proc* proc) {
 // and leaves the stream at its CP[1], where the piece ranges are read from.
 void ReadPieceTableHeader(uint64_t fcPcdt, W97Proc* proc) {
   DocState& doc = proc->doc;
-  const uint64_t fcPlcPcd = std::min(fcPcdt + kCbPcdtHeader, kMaxTablePosition);
+  const uint64_t fcPlcPcd = std::min(fcPcdt + kCbPcdtHeader, uint64_t{kMaxFilePosition});
   doc.fcPlcPcd = static_cast<uint32_t>(fcPlcPcd);
   SeekTable(fcPcdt + kCbClxType, proc);
   const uint32_t lcb = fGetLong(doc.hTableStream, proc);
@@ -203,14 +205,12 @@ void SetNoteReferences(DocState& doc) {
 // are indexed, by the position of its cb.
 void IndexPropertyModifiers(W97Proc* proc) {
   DocState& doc = proc->doc;
-  W97CharStream* table = doc.hTableStream;
   doc.prcIndexStride = doc.cPrc / kPrcIndexUsed + 1;
   uint32_t cSlots = 0;
   uint64_t position = doc.fcClx;
   for (uint32_t i = 0; i < doc.cPrc && cSlots < kPrcIndexUsed; ++i) {
     if (i % doc.prcIndexStride == 0) doc.prcIndex[cSlots++] = static_cast<uint32_t>(position + kCbClxType);
-    SeekTable(position + kCbClxType, proc);
-    position += kCbPrcHeader + fGetWord(table, proc);
+    position = NextPrc(position, proc);
   }
 }
 
@@ -294,19 +294,14 @@ void BuildShapeTable(W97Proc* proc) {
   EscherParserInit(&doc.escherCtx, doc.hTableStream, doc.fcDggInfo, doc.lcbDggInfo, proc);
 }
 
-// The break before the first section, as the section output compares the next one with it: a
-// new page. The six header and footer kinds are flagged when the document has any header text.
-constexpr uint8_t kBkcNewPage = 2;
-constexpr uint8_t kAllHeaderKinds = 0x3F;
-
 void StartFirstSection(W97Proc* proc) {
   DocState& doc = proc->doc;
   ResumeState& resume = proc->resume;
   pap_init(doc.pStoryMain, proc);
   resume.sep = W97Sep{};
   sep_processor(0, 1, proc);
-  resume.sep.bkc = kBkcNewPage;
-  if (resume.cHddEntry < doc.noteHdd.cEntries) resume.sep.grpfIhdt = kAllHeaderKinds;
+  // The break before the first section, as the section output compares the next one with it.
+  resume.sep.bkc = BkcNewPage;
   resume.rgbResumeIlvl = W97ListBytes{};
 }
 

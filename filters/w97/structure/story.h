@@ -77,6 +77,10 @@ struct W97Story {
   uint16_t prmPrev;
   W97FkpCache fkpChpx;
   W97FkpCache fkpPapx;
+  // The story's own windows onto the character and paragraph bin tables: the reader moves from
+  // one story to another at every note, and each finds its bins still there (fkp.cpp).
+  W97BteWindow bteChpx;
+  W97BteWindow btePapx;
   CHP chp;
   PAP pap;
   uint8_t ilvl;
@@ -115,3 +119,6 @@ struct W97Story {
   uint16_t fNoTableEvents;
   uint16_t fTableInTxbx;
 };
+
+// The width of the characters in the story's text buffer: that of the piece they were read from.
+constexpr uint32_t BufferBytesPerChar(const W97Story& story) { return story.fUnicode != 0 ? kBytesPerWideChar : 1; }

@@ -23,14 +23,6 @@ constexpr uint32_t kCbWideLength = 2;
 constexpr uint32_t kCbByteLength = 1;
 constexpr uint32_t kCbUnit = 2;
 
-// At the end of the stream a length byte reads as 0xFF, like every byte the word readers see.
-constexpr uint32_t kByteAtEnd = 0xFF;
-
-uint32_t ReadLengthByte(W97Proc* proc) {
-  const int byte = ReadByte(proc->doc.hTableStream);
-  return byte == kEndOfData ? kByteAtEnd : static_cast<uint32_t>(byte);
-}
-
 // Reads the entry's length and moves the cursor past the whole entry, its extra data included.
 uint32_t ReadEntryLength(W97SttbfState* state, W97Proc* proc) {
   uint32_t cch = 0;
@@ -39,7 +31,8 @@ uint32_t ReadEntryLength(W97SttbfState* state, W97Proc* proc) {
     cch = fGetWord(proc->doc.hTableStream, proc);
     cbEntry = kCbWideLength + kCbUnit * cch;
   } else {
-    cch = ReadLengthByte(proc);
+    // At the end of the stream a length byte reads as 0xFF, like every byte the word readers see.
+    cch = ReadByteOrFF(proc->doc.hTableStream);
     cbEntry = kCbByteLength + cch;
   }
   state->fc += cbEntry + state->cbExtra;

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr uint32_t kCbLengthWord = 2;
 constexpr uint32_t kCbUnit = 2;
 // The fixed part of an STD; files that write the longer one move everything after it.
 constexpr uint32_t kStdBaseShort = 10;
@@ -36,7 +35,7 @@ constexpr uint16_t kNameCountMask = 0x00FF;
 // ---- Reading an STD ----
 
 // A slot as the window holds it: its STD as far as the window reaches, whether the window holds
-// the whole of it, and whether it holds the slot's length word at all.
+// the whole of it, and whether it holds the STD's first byte at all.
 struct StdView {
   std::span<const uint8_t> std;
   bool whole;
@@ -49,8 +48,9 @@ StdView StdInWindow(const W97StdIndex& entry, const DocState& doc) {
   if (uint64_t{ibSlot} + kCbLengthWord > doc.cbStshWindow) return {{}, false, false};
   ByteCursor in{std::span<const uint8_t>(doc.pStshBuf + ibSlot, doc.cbStshWindow - ibSlot)};
   const uint16_t cbStd = in.u16();
+  const bool found = !in.atEnd();
   const std::span<const uint8_t> std = in.take(cbStd);
-  return {std, !in.overran(), true};
+  return {std, !in.overran(), found};
 }
 
 // Applies one property exception to the current story's records; an empty one changes nothing.
@@ -109,17 +109,23 @@ struct BuiltInStyle {
   uint32_t idBuiltIn;
 };
 
-// The host's ids of the built-in styles it knows besides the headings.
-constexpr std::array<BuiltInStyle, 3> kBuiltInStyles = {{
-    {38, 12},  // footnote reference
-    {39, 33},  // annotation reference
-    {42, 35},  // endnote reference
-}};
+// Word's identifiers (sti) of the built-in styles that the host knows, and the host's ids of them.
 constexpr uint16_t kStiHeading1 = 1;
 constexpr uint16_t kStiHeading9 = 9;
+constexpr uint16_t kStiFootnoteRef = 38;
+constexpr uint16_t kStiAnnotationRef = 39;
+constexpr uint16_t kStiEndnoteRef = 42;
 constexpr uint32_t kIdBuiltInFootnoteRef = 12;
+constexpr uint32_t kIdBuiltInAnnotationRef = 33;
 constexpr uint32_t kIdBuiltInEndnoteRef = 35;
 constexpr uint32_t kNotBuiltIn = 0;
+
+// The built-in styles besides the headings.
+constexpr std::array<BuiltInStyle, 3> kBuiltInStyles = {{
+    {kStiFootnoteRef, kIdBuiltInFootnoteRef},
+    {kStiAnnotationRef, kIdBuiltInAnnotationRef},
+    {kStiEndnoteRef, kIdBuiltInEndnoteRef},
+}};
 
 // Heading n goes to the host as n + 1.
 constexpr uint32_t BuiltInIdOf(uint16_t sti) {
@@ -142,7 +148,8 @@ void CutBase(W97StdIndex& entry) {
 
 // Sends the base of istd first. The chain of bases being sent holds at most kStyleChainSlots
 // styles: a base beyond it, or one already in it (a cycle, or a style based on itself), is cut,
-// and the style goes without base. A base sent before needs nothing more.
+// and the style goes without base. A base sent before is entered all the same: it only rebuilds
+// its records and sends nothing again.
 void SendBaseFirst(uint16_t istd, W97Proc* proc) {
   DocState& doc = proc->doc;
   W97StdIndex& entry = doc.pStdIndex[istd];
@@ -154,19 +161,29 @@ void SendBaseFirst(uint16_t istd, W97Proc* proc) {
     CutBase(entry);
     return;
   }
-  if ((doc.pStdIndex[istdBase].wStiFlags & kStyleReported) == 0) style_builder(istdBase, proc);
+  style_builder(istdBase, proc);
 }
 
-// What a paragraph style without base carries besides its own exceptions: the document's
-// defaults, which the host takes as the root of every style.
 // The second words of AttrDefaultTab and of the widow and orphan controls; their meaning is the
 // host's.
 constexpr uint32_t kDefaultTabKind = 7;
+constexpr uint32_t kControlOn = 1;
 constexpr uint32_t kControlOnStyle = 2;
 constexpr int16_t kNoFirstLineIndent = 0;
 
+// The stylesheet's default fonts, by the script each serves.
+enum StandardFont : uint32_t {
+  StandardFontAscii = 0,
+  StandardFontFarEast = 1,
+  StandardFontOther = 2,
+  StandardFontComplex = 3,
+};
+static_assert(StandardFontComplex + 1 == kStandardFonts, "one name for each default font");
+
 uint32_t SignExtended(int16_t value) { return static_cast<uint32_t>(int32_t{value}); }
 
+// What a paragraph style without base carries besides its own exceptions: the document's
+// defaults, which the host takes as the root of every style.
 void SendDocumentDefaults(W97Proc* proc) {
   const DocState& doc = proc->doc;
   const uint16_t* fonts = doc.rgftcStandardChpStsh;
@@ -177,15 +194,15 @@ void SendDocumentDefaults(W97Proc* proc) {
   SOSetAttribute(AttrDefaultTab, SignExtended(doc.dxaTab), kDefaultTabKind, 0, proc);
   SOSetAttribute(AttrSixtyThree, 0, 0, 0, proc);
   SOSetCharSet(doc.curCharset, proc);
-  SOSetAttribute(AttrFontForScript, fonts[0], ScriptAscii, 0, proc);
-  SOSetAttribute(AttrFontForScript, fonts[1], ScriptFarEast, 0, proc);
-  SOSetFontIndex(fonts[2], proc);  // the font of other text
-  SOSetAttribute(AttrFontForScript, fonts[3], ScriptComplex, 0, proc);
+  SOSetAttribute(AttrFontForScript, fonts[StandardFontAscii], ScriptAscii, 0, proc);
+  SOSetAttribute(AttrFontForScript, fonts[StandardFontFarEast], ScriptFarEast, 0, proc);
+  SOSetFontIndex(fonts[StandardFontOther], proc);
+  SOSetAttribute(AttrFontForScript, fonts[StandardFontComplex], ScriptComplex, 0, proc);
   SOSetFontSize(kDefaultHps, proc);
   SOSetTextColor(ColorAutomatic, 0, proc);
   SOSetHighlight(ColorAutomatic, 0, proc);
-  SOSetAttribute(AttrWidowControl, 1, kControlOnStyle, 0, proc);
-  SOSetAttribute(AttrOrphanControl, 1, kControlOnStyle, 0, proc);
+  SOSetAttribute(AttrWidowControl, kControlOn, kControlOnStyle, 0, proc);
+  SOSetAttribute(AttrOrphanControl, kControlOn, kControlOnStyle, 0, proc);
 }
 
 // The records now hold exactly what the STD set: they go out inside the definition, measured

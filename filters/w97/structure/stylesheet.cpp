@@ -18,13 +18,13 @@
 #include "frame/proc.h"
 #include "properties/defaults.h"
 #include "structure/plc_layout.h"
+#include "structure/record_bytes.h"
 #include "structure/story.h"
 #include "structure/styles.h"
 #include "structure/table_extent.h"
 
 namespace {
 
-constexpr uint32_t kCbLengthWord = 2;
 // A count of 4095 or more is no stylesheet: 4095 is the style index that means no style.
 constexpr uint32_t kMaxStyles = kNoBaseStyle;
 // The STSHI fields before the default fonts: cstd, cbSTDBaseInFile, the flags, stiMaxWhenSaved,
@@ -136,16 +136,16 @@ uint32_t ReadWindow(uint32_t offset, W97Proc* proc) {
   DocState& doc = proc->doc;
   const uint32_t cbLeft = offset < doc.lcbStshf ? doc.lcbStshf - offset : 0;
   const uint32_t cbWanted = std::min({cbLeft, kStshWindowBytes, WindowCapacity(doc)});
-  if (cbWanted == 0 || StylesheetPosition(offset, doc) > INT32_MAX) return 0;
+  if (cbWanted == 0 || StylesheetPosition(offset, doc) > kMaxFilePosition) return 0;
   const int32_t cbRead = W6ReadBlock(doc.hTableStream, doc.fcStshf + offset, doc.pStshBuf, cbWanted);
   return cbRead > 0 ? static_cast<uint32_t>(cbRead) : 0;
 }
 
 // The slot at ibStd (its length word and its STD) ends within the first cbWindow bytes.
 bool SlotEndsWithin(uint32_t ibStd, uint32_t cbWindow, const DocState& doc) {
-  if (uint64_t{ibStd} + kCbLengthWord > cbWindow) return false;
-  const uint32_t cbStd = doc.pStshBuf[ibStd] | uint32_t{doc.pStshBuf[ibStd + 1]} << 8;
-  return uint64_t{ibStd} + kCbLengthWord + cbStd <= cbWindow;
+  const RecordBytes window{std::span<const uint8_t>(doc.pStshBuf, cbWindow)};
+  if (!window.holds(ibStd, kCbLengthWord)) return false;
+  return window.holds(uint64_t{ibStd} + kCbLengthWord, window.u16(ibStd));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 struct W97Proc;
 
 inline constexpr uint32_t kStshWindowBytes = 10000;
+// The header (STSHI) and each style's slot begin with a u16 that counts the bytes after it.
+inline constexpr uint32_t kCbLengthWord = 2;
 
 // Builds the index and the window, sends the stylesheet's root entry and then style 0. 0;
 // VwOpenNotWord when the stylesheet lies beyond the table stream or counts 4095 styles or more;

@@ -136,4 +136,7 @@ enum SupportState : uint16_t {
   SupportOpened = 2,
   SupportStepping = 3,
   SupportFinished = 4,
+  // The header stories' anchors are being converted: a call stopped in their series goes on
+  // with it, not with the main text's.
+  SupportSteppingHeaders = 5,
 };

@@ -8,12 +8,11 @@
 #include "frame/host/callbacks.h"
 #include "frame/proc.h"
 #include "kq_fa/fa.h"
+#include "pictures/spid_index.h"
 #include "structure/story.h"
+#include "tables/stream_names.h"
 
 namespace {
-
-constexpr char kWordDocumentStream[] = "WordDocument";
-constexpr uint32_t kWordDocumentUnits = sizeof kWordDocumentStream - 1;
 
 // Bytes of the support filter's own area that the hand-off clears.
 constexpr size_t kSupportAreaClearStart = 1188;
@@ -31,15 +30,8 @@ void OpenSecondWordDocument(W97Proc* proc) {
   W97SupportContext& ctx = proc->supportCtx;
   FileObject* file = OpenChild(proc->doc.hDocFile, OpenStream, kWordDocumentStream);
   ctx.hSfStream2 = file != nullptr ? VwBlockToChar(file) : nullptr;
-  if (ctx.hSfStream2 == nullptr) {
-    if (file != nullptr) file->close(file);
-    ctx.cchSfStreamName = 0;
-    memset(ctx.wszSfStreamName, 0, sizeof ctx.wszSfStreamName);
-    return;
-  }
-  for (uint32_t i = 0; i < kWordDocumentUnits; ++i) ctx.wszSfStreamName[i] = kWordDocumentStream[i];
-  ctx.wszSfStreamName[kWordDocumentUnits] = 0;
-  ctx.cchSfStreamName = kWordDocumentUnits;
+  if (ctx.hSfStream2 == nullptr && file != nullptr) file->close(file);
+  NameSupportStream(ctx.hSfStream2 != nullptr ? kWordDocumentStream : nullptr, &ctx);
 }
 
 void FillContext(W97Proc* proc) {
@@ -76,6 +68,7 @@ W97Proc* CallSupportRoutine(SupportSlot slot, int32_t* result, W97Proc* proc) {
   W97Proc* next = FASwitchFilterContext(ctx.sfSwitchArea, ctx.rgSoSaved);
   if (next != nullptr) proc = next;
   RestoreRoutines(proc);
+  proc->doc.fSfIndexUnsure = 1;
   return proc;
 }
 
@@ -99,6 +92,13 @@ W97Proc* OpenSupportFilter(FileObject* file, W97Proc* proc) {
   return proc;
 }
 
+void NameSupportStream(const char* name, W97SupportContext* ctx) {
+  memset(ctx->wszSfStreamName, 0, sizeof ctx->wszSfStreamName);
+  const size_t cch = name != nullptr ? strnlen(name, kSupportStreamNameUnits - 1) : 0;
+  for (size_t i = 0; i < cch; ++i) ctx->wszSfStreamName[i] = static_cast<uint8_t>(name[i]);
+  ctx->cchSfStreamName = static_cast<uint32_t>(cch);
+}
+
 void CloseSupportFilter(W97Proc* proc) {
   if (!proc->doc.fSupportOpen) return;
   W97SupportContext& ctx = proc->supportCtx;
@@ -109,5 +109,7 @@ void CloseSupportFilter(W97Proc* proc) {
   ctx.hSfStream2 = nullptr;
   if (ctx.rgpfnSupport[SupportClose] != nullptr) ctx.rgpfnSupport[SupportClose](kSupportCallMagic, proc);
   FACloseSupportFilter(ctx.hSupportFilter);
+  FreeSpidIndex(&proc->doc.sfShapeIndex);
+  proc->doc.pSfIndexed = nullptr;
   proc->doc.fSupportOpen = 0;
 }

@@ -18,5 +18,9 @@ W97Proc* OpenSupportFilter(FileObject* file, W97Proc* proc);
 // call-back slots from the hand-off record. Returns the instance block to go on with.
 W97Proc* CallSupportRoutine(SupportSlot slot, int32_t* result, W97Proc* proc);
 
+// Names the stream that the support filter reads through hSfStream2, as 16-bit units after which
+// the name's buffer holds zeros; a null name leaves it without one.
+void NameSupportStream(const char* name, W97SupportContext* ctx);
+
 // Closes the support filter when it was opened.
 void CloseSupportFilter(W97Proc* proc);

@@ -26,6 +26,11 @@ struct W97FldWindow {
   uint32_t rgCp[kWindowSlots];   // CP + 1 of each field character
   uint32_t fcPlc;
   uint32_t lcbPlc;
+  // What the loader's skips have read of the table from its first entry: entries 0 to
+  // iPassed - 1, whose largest CP + 1 is cpPassedMax (0 when none). A story whose window starts
+  // over at entry 0 for each of its entries (the text boxes) then reads each CP once.
+  uint32_t iPassed;
+  uint32_t cpPassedMax;
 };
 
 struct W97SpaWindow {
@@ -50,6 +55,11 @@ enum SubdocRefs : uint16_t {
   RefCpsAndFrd = 3,  // footnotes and endnotes
 };
 inline constexpr uint16_t kRefFrd = 0x2;
+
+// The reference tables of notes and annotations (PlcffndRef, PlcfendRef, PlcfandRef) hold n + 1
+// CPs, then one item per reference: an FRD of 2 bytes for a note, an ATRD of 30 for an annotation.
+inline constexpr uint32_t kCbFrd = 2;
+inline constexpr uint32_t kCbAtrd = 30;
 
 struct W97SubdocWindow {
   uint32_t iCur;

@@ -13,6 +13,8 @@ enum HostAlignment : uint16_t {
   HostAlignJustify = 4,
 };
 
-// Word's justification (jc & 3: left, centre, right, both) as the host's code.
+// Word's justification (jc & kJcMask: left, centre, right, both) as the host's code.
+inline constexpr uint16_t kJcMask = 0x3;
 inline constexpr std::array<uint16_t, 4> jcToHostAlign = {HostAlignLeft, HostAlignCentre, HostAlignRight,
                                                           HostAlignJustify};
+static_assert(jcToHostAlign.size() == kJcMask + 1, "every masked jc has a host code");

@@ -169,6 +169,9 @@ enum SOTag {
   TagFrame = 0xA0260000u,
 };
 
+/* The bits of a tag that give the size of its descriptor record. */
+enum { TagDescriptorSizeMask = 0xFFFF };
+
 /* SOEndTag's id for the innermost open run of a tag. */
 enum { TagInnermost = 0xFFFFFFFFu };
 

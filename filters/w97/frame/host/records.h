@@ -3,6 +3,7 @@
 #ifndef W97_FRAME_HOST_RECORDS_H
 #define W97_FRAME_HOST_RECORDS_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "frame/host/callbacks.h"
@@ -569,9 +570,16 @@ enum { DateFormatDescBytes = 12 };
 #endif
 
 #ifdef __cplusplus
+/* The size of the descriptor record that SOBeginTag passes with a tag. */
+constexpr uint32_t DescriptorSize(uint32_t tag) { return tag & TagDescriptorSizeMask; }
+
 static_assert(sizeof(SOCounterDesc) == 36, "host reads 36 bytes");
 static_assert(sizeof(SOBorder) == 20, "host reads 20 bytes");
 static_assert(sizeof(SOFrameDesc) == 208, "host reads 208 bytes");
+static_assert(offsetof(SOFrameDesc, verticalReference) == 24 && offsetof(SOFrameDesc, wrap) == 36 &&
+                  offsetof(SOFrameDesc, sizeFlags) == 72 && offsetof(SOFrameDesc, borders) == 100 &&
+                  offsetof(SOFrameDesc, shapeReference) == 200,
+              "the frame's words lie between reserved stretches, where the host reads them");
 static_assert(sizeof(SOGraphicDesc) == GraphicDescBytes, "host reads 160 bytes");
 static_assert(sizeof(SONoteFormatDesc) == 36, "host reads 36 bytes");
 static_assert(sizeof(SOHdrFtrDesc) == 84, "host reads 84 bytes");
@@ -584,17 +592,18 @@ static_assert(sizeof(SOColumnsDesc) == 20, "host reads 20 bytes");
 static_assert(sizeof(SOColumnDesc) == 16, "host reads 16 bytes");
 static_assert(sizeof(SOColumnLineDesc) == 124, "host reads 124 bytes");
 static_assert(sizeof(SOTabStopDesc) == 20, "host reads 20 bytes");
-static_assert(sizeof(SOPropTagDesc) == (TagProperty & 0xFFFF), "TagProperty carries its size");
+static_assert(sizeof(SOPropTagDesc) == DescriptorSize(TagProperty), "TagProperty carries its size");
 static_assert(sizeof(SOValue) == 12, "host reads 12 bytes");
 static_assert(sizeof(SOCellDesc) == CellDescBytes, "host reads 128 bytes");
-static_assert(sizeof(SOBookmarkDesc) == (TagBookmark & 0xFFFF), "TagBookmark carries its size");
-static_assert(sizeof(SOLinkDesc) == (TagHyperlink & 0xFFFF), "TagHyperlink carries its size");
-static_assert(sizeof(SOSymbolDesc) == (TagSymbol & 0xFFFF) && SymbolDescBytes == (TagSymbol & 0xFFFF));
-static_assert(sizeof(SOTocEntryDesc) == (TagTocEntry & 0xFFFF), "TagTocEntry carries its size");
-static_assert(sizeof(SODateFieldDesc) == (TagDateField & 0xFFFF) && DateFieldDescBytes == (TagDateField & 0xFFFF));
-static_assert(sizeof(SORefDesc) == (TagReference & 0xFFFF), "TagReference carries its size");
-static_assert(sizeof(SODateFormatDesc) == (TagDatePicture & 0xFFFF) &&
-              DateFormatDescBytes == (TagDatePicture & 0xFFFF));
+static_assert(sizeof(SOBookmarkDesc) == DescriptorSize(TagBookmark), "TagBookmark carries its size");
+static_assert(sizeof(SOLinkDesc) == DescriptorSize(TagHyperlink), "TagHyperlink carries its size");
+static_assert(sizeof(SOSymbolDesc) == DescriptorSize(TagSymbol) && SymbolDescBytes == DescriptorSize(TagSymbol));
+static_assert(sizeof(SOTocEntryDesc) == DescriptorSize(TagTocEntry), "TagTocEntry carries its size");
+static_assert(sizeof(SODateFieldDesc) == DescriptorSize(TagDateField) &&
+              DateFieldDescBytes == DescriptorSize(TagDateField));
+static_assert(sizeof(SORefDesc) == DescriptorSize(TagReference), "TagReference carries its size");
+static_assert(sizeof(SODateFormatDesc) == DescriptorSize(TagDatePicture) &&
+              DateFormatDescBytes == DescriptorSize(TagDatePicture));
 #endif
 
 #endif

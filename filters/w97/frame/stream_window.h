@@ -1,8 +1,9 @@
-// The one door through which the picture code reads a document stream: a window onto part of it
-// that reads little-endian values forward and cannot leave its bounds. A window is cut to what the
-// stream holds when it is made, and every window taken from it lies inside it, so a length read
-// from the document can narrow a walk but never widen it. A read past the end yields 0 and marks
-// the window as overrun, as ByteCursor does for bytes in memory.
+// The one door through which records are read straight from a document stream (picture data,
+// embedded objects, form-field data): a window onto part of it that reads little-endian values
+// forward and cannot leave its bounds. A window is cut to what the stream holds when it is made,
+// and every window taken from it lies inside it, so a length read from the document can narrow
+// a walk but never widen it. A read past the end yields 0 and marks the window as overrun, as
+// ByteCursor does for bytes in memory.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The bounded window onto a document stream.
-#include "pictures/stream_window.h"
+#include "frame/stream_window.h"
 
 #include "frame/char_stream.h"
 
