@@ -10,7 +10,7 @@ BENCH_FLAGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 FUZZ_SECONDS ?= 60
 FUZZ_DOCS ?= ../shared/corpus
 
-.PHONY: all build dump test test-asan test-tsan test-m32 install example bench fuzz format format-check deps clean
+.PHONY: all build dump test test-asan test-tsan test-m32 install example bench fuzz format format-check tidy deps clean
 
 all: build
 
@@ -72,6 +72,14 @@ format:
 format-check:
 	@tools/ensure-packages format
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# clang-tidy over every source in the release tree's compile database. The suite's GCC-only
+# warning options mean nothing to clang and are ignored.
+TIDY_SOURCES := '$(CURDIR)/(filters|platform|tools|tests|examples)/'
+tidy: build
+	@tools/ensure-packages tidy
+	@run-clang-tidy -p build/$(PRESET) -quiet -extra-arg=-Wno-unknown-warning-option $(TIDY_SOURCES) \
+	  >build/$(PRESET)/tidy.log 2>&1 || { grep -A4 -E '(warning|error):' build/$(PRESET)/tidy.log; exit 1; }
 
 clean:
 	rm -rf build

@@ -15,6 +15,7 @@
 #endif
 
 #if W97_INTERPOSE_ALLOCATION
+// The C library declares these with reserved parameter names, which code of ours does not take.
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
@@ -80,7 +81,7 @@ void* malloc(size_t size) {
   return __libc_malloc(size);
 }
 
-void* calloc(size_t count, size_t size) {
+void* calloc(size_t count, size_t size) {  // NOLINT(readability-inconsistent-declaration-parameter-name)
   if (FromModule(__builtin_return_address(0))) {
     if (RefuseThisOne()) return nullptr;
     void* block = __libc_calloc(count, size);
@@ -90,7 +91,7 @@ void* calloc(size_t count, size_t size) {
   return __libc_calloc(count, size);
 }
 
-void* realloc(void* block, size_t size) {
+void* realloc(void* block, size_t size) {  // NOLINT(readability-inconsistent-declaration-parameter-name)
   if (FromModule(__builtin_return_address(0))) {
     if (RefuseThisOne()) return nullptr;
     void* moved = __libc_realloc(block, size);
@@ -101,7 +102,7 @@ void* realloc(void* block, size_t size) {
   return __libc_realloc(block, size);
 }
 
-void free(void* block) {
+void free(void* block) {  // NOLINT(readability-inconsistent-declaration-parameter-name)
   if (block != nullptr && FromModule(__builtin_return_address(0))) live.fetch_sub(1);
   __libc_free(block);
 }
