@@ -1,7 +1,8 @@
 // Writes the fuzz targets' seeds into two directories: for the filter target, the streams of each
 // document in the target's framing (once read through plainly and once stopping at every break,
 // with saves and restores); for the compound-file target, the document files themselves. The
-// documents are a few made by the test builder, and any .doc files named on the command line.
+// documents are those of seed_documents.h, made by the test builder, and any .doc files named on
+// the command line.
 //
 //   make_seeds FILTER_SEED_DIR CFB_SEED_DIR [DOC ...]
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "frame/host/file_object.h"
 #include "host/host_file.h"
+#include "seed_documents.h"
 #include "stream_framing.h"
 #include "support/doc_builder.h"
 
@@ -27,19 +29,6 @@ constexpr const char* kDocumentStreams[] = {
 constexpr size_t kStepwiseBreaks = 256;
 constexpr uint8_t kStepCycle[] = {0x01, 0x00, 0x02, 0x03, 0x05, 0x06};
 constexpr size_t kStepwiseSteps = 96;
-
-// Builder documents: each a main path of the format the filter must read.
-std::vector<Doc> BuilderDocuments() {
-  std::vector<Doc> docs;
-  docs.push_back(Doc().text("Plain text.").paragraph());
-  docs.push_back(Doc().text("See ").footnote("a note").text(" and ").endnote("an end note").paragraph());
-  docs.push_back(Doc().cell("a").cell("b").rowEnd({}).cell("c").cell("d").rowEnd({}).text("after").paragraph());
-  docs.push_back(Doc().header(HeaderKind::OddHeader, "Head").text("one").sectionBreak().text("two").paragraph());
-  docs.push_back(Doc().bookmark("mark", "marked").text(" ").annotation("said", "AB").paragraph());
-  docs.push_back(Doc().text("Box: ").textBox("in a box").paragraph());
-  docs.push_back(Doc().text("narrow ").piece({.encoding = Encoding::Unicode}).text(u"wide \u20ac text").paragraph());
-  return docs;
-}
 
 std::vector<uint8_t> ReadWhole(FileObject* stream) {
   std::vector<uint8_t> bytes;
@@ -108,9 +97,8 @@ int main(int argc, char** argv) {
   const std::string cfbDir = argv[2];
   bool ok = true;
   int written = 0;
-  const std::vector<Doc> docs = BuilderDocuments();
-  for (size_t i = 0; i < docs.size(); ++i) {
-    ok = WriteSeeds(filterDir, cfbDir, "builder" + std::to_string(i), StreamsOfBuilder(docs[i]), docs[i].build()) && ok;
+  for (const SeedDocument& seed : SeedDocuments()) {
+    ok = WriteSeeds(filterDir, cfbDir, "builder-" + seed.name, StreamsOfBuilder(seed.doc), seed.doc.build()) && ok;
     ++written;
   }
   for (int arg = 3; arg < argc; ++arg) {
