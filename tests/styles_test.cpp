@@ -75,6 +75,32 @@ TEST(Styles, EachStyleGoesAfterItsBaseAndABaseThatCannotBeSentIsCut) {
   }
 }
 
+// Every style is built on its bases, so hundreds of styles resting on one long chain of long
+// definitions would read the chain again for each of them. Past a bound on that work a base sent
+// before is not built again, and every style still goes out after its base, with its base named.
+TEST(Styles, StylesOnALongChainOfLongDefinitionsAllGoOutWithTheirBases) {
+  constexpr uint16_t kChain = 11;    // styles 1 to 11, each on the one before, style 1 on Normal
+  constexpr uint16_t kLeaves = 600;  // styles on the chain's last
+  constexpr size_t kSprmsPerBase = 1300;
+  std::vector<uint8_t> longList;
+  for (size_t i = 0; i < kSprmsPerBase; ++i) longList.insert(longList.end(), kCentred.begin(), kCentred.end());
+  Doc doc;
+  for (uint16_t istd = 1; istd <= kChain; ++istd) {
+    Style base = Named(istd, static_cast<uint16_t>(istd - 1));
+    base.papx = longList;
+    doc.style(base);
+  }
+  for (uint16_t istd = kChain + 1; istd <= kChain + kLeaves; ++istd) doc.style(Named(istd, kChain));
+
+  const std::vector<SentDefinition> sent = SendStyles(doc);
+  ASSERT_EQ(sent.size(), size_t{1} + kChain + kLeaves);
+  for (size_t i = 1; i < sent.size(); ++i) {
+    const uint32_t expectedBase = i <= kChain ? static_cast<uint32_t>(i - 1) : uint32_t{kChain};
+    ASSERT_EQ(sent[i].id, i);
+    EXPECT_EQ(sent[i].desc[kWordIdBase], expectedBase) << "style " << i;
+  }
+}
+
 TEST(Styles, OnlyAParagraphStyleWithoutBaseCarriesTheDocumentDefaults) {
   const struct {
     const char* what;

@@ -175,6 +175,7 @@ struct DocState {
   uint32_t cbStshWindow;  // bytes the window holds
   uint16_t rgistdChain[kStyleChainSlots];
   uint16_t cistdChain;
+  uint64_t cbStyleWork;  // bytes of definitions the stylesheet pass has read
 
   // The property engine and its formatting output.
   uint8_t grfNoteRef;  // NoteRefState bits

@@ -78,6 +78,7 @@ void SendStyles(W97Proc* proc) {
     SOReportError(ErrorDamagedData, proc);
     return;
   }
+  doc.cbStyleWork = 0;
   for (uint32_t istd = 0; istd < doc.cstd; ++istd) {
     for (uint16_t& slot : doc.rgistdChain) slot = kNoBaseStyle;
     doc.cistdChain = 0;

@@ -146,6 +146,18 @@ void CutBase(W97StdIndex& entry) {
   entry.wSgcBase = static_cast<uint16_t>((entry.wSgcBase & kSgcMask) | kNoBaseStyle << kIstdBaseShift);
 }
 
+// Every style is built on its chain of bases, so a stylesheet whose styles all rest on one long
+// chain of long definitions makes the pass read far more than the stylesheet holds. Past this
+// many bytes for each byte of the stylesheet, a base that was sent already is not built again for
+// each of the styles on it: those rebuilds only carry over a list position, and no stylesheet that
+// a writer made comes near the bound.
+constexpr uint64_t kStyleWorkPerStylesheetByte = 64;
+constexpr uint64_t kStyleWorkFloor = 64 * 1024;
+
+bool StyleWorkSpent(const DocState& doc) {
+  return doc.cbStyleWork > kStyleWorkPerStylesheetByte * (uint64_t{doc.lcbStshf} + kStyleWorkFloor);
+}
+
 // Sends the base of istd first. The chain of bases being sent holds at most kStyleChainSlots
 // styles: a base beyond it, or one already in it (a cycle, or a style based on itself), is cut,
 // and the style goes without base. A base sent before is entered all the same: it only rebuilds
@@ -161,6 +173,7 @@ void SendBaseFirst(uint16_t istd, W97Proc* proc) {
     CutBase(entry);
     return;
   }
+  if (StyleWorkSpent(doc) && (doc.pStdIndex[istdBase].wStiFlags & kStyleReported) != 0) return;
   style_builder(istdBase, proc);
 }
 
@@ -269,8 +282,10 @@ uint16_t attribute_builder(uint16_t istd, W97Proc* proc) {
   StdView view = StdInWindow(entry, doc);
   if (!view.whole) {
     LoadistdBuffer(entry.ibStd, proc);
+    doc.cbStyleWork += doc.cbStshWindow;
     view = StdInWindow(entry, doc);
   }
+  doc.cbStyleWork += view.std.size();
   // Writers are known to give the stylesheet a length that ends inside its last definition:
   // what the stylesheet holds of a definition is read. One that no window reaches is damaged.
   if (!view.found) SOReportError(ErrorDamagedData, proc);
