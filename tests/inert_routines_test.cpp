@@ -62,7 +62,8 @@ TEST(InertRoutines, AnswerZeroAndLeaveTheInstanceAsItWas) {
   EXPECT_EQ(doSpecial(1, 2, 3, 4, 5, word), 0);
   EXPECT_EQ(getSectionData(1, word), 0);
   EXPECT_EQ(setSectionData(1, word), 0);
-  EXPECT_EQ(memcmp(before.data(), static_cast<const void*>(proc), sizeof(W97Proc)), 0) << "the instance block was written";
+  EXPECT_EQ(memcmp(before.data(), static_cast<const void*>(proc), sizeof(W97Proc)), 0)
+      << "the instance block was written";
 
   module.Slot<VwFreeProcFn>(SlotFreeProc)(proc);
 }
