@@ -340,53 +340,9 @@ struct Registration {
 };
 
 // The 45 call-backs the filter calls.
-const std::array<Registration, 45> kRegistrations = {{
-    {SOIdPutChar, Slot<SOPutCharFn>(&PutChar)},
-    {SOIdPutSpecialChar, Slot<SOPutSpecialCharFn>(&PutSpecialChar)},
-    {SOIdSetFontSize, Slot<SOSetFontSizeFn>(&SetFontSize)},
-    {SOIdPutBreak, Slot<SOPutBreakFn>(&PutBreak)},
-    {SOIdStartSection, Slot<SOStartSectionFn>(&StartSection)},
-    {SOIdReportError, Slot<SOReportErrorFn>(&ReportError)},
-    {SOIdSetFontIndex, Slot<SOSetFontIndexFn>(&SetFontIndex)},
-    {SOIdSetFontByName, Slot<SOSetFontByNameFn>(&SetFontByName)},
-    {SOIdBeginFontTable, Slot<SOBeginFontTableFn>(&BeginFontTable)},
-    {SOIdEndFontTable, Slot<SOEndFontTableFn>(&EndFontTable)},
-    {SOIdBeginTable, Slot<SOBeginTableFn>(&BeginTable)},
-    {SOIdEndTable, Slot<SOEndTableFn>(&EndTable)},
-    {SOIdPutTableRow, Slot<SOPutTableRowFn>(&PutTableRow)},
-    {SOIdPutGraphic, Slot<SOPutGraphicFn>(&PutGraphic)},
-    {SOIdBeginTag, Slot<SOBeginTagFn>(&BeginTag)},
-    {SOIdEndTag, Slot<SOEndTagFn>(&EndTag)},
-    {SOIdRegisterString, Slot<SORegisterStringFn>(&RegisterString)},
-    {SOIdUseFormat, Slot<SOUseFormatFn>(&UseFormat)},
-    {SOIdPutValue, Slot<SOPutValueFn>(&PutValue)},
-    {SOIdDefineCounter, Slot<SODefineCounterFn>(&DefineCounter)},
-    {SOIdSetPageBorders, Slot<SOSetPageBordersFn>(&SetPageBorders)},
-    {SOIdSetGutter, Slot<SOSetGutterFn>(&SetGutter)},
-    {SOIdPutHdrFtrReference, Slot<SOPutHdrFtrReferenceFn>(&PutHdrFtrReference)},
-    {SOIdPutNoteReference, Slot<SOPutNoteReferenceFn>(&PutNoteReference)},
-    {SOIdPutHdrFtrFormat, Slot<SOPutHdrFtrFormatFn>(&PutHdrFtrFormat)},
-    {SOIdSetNoteFormat, Slot<SOSetNoteFormatFn>(&SetNoteFormat)},
-    {SOIdEndColumns, Slot<SOEndColumnsFn>(&EndColumns)},
-    {SOIdCloseColumns, Slot<SOCloseColumnsFn>(&CloseColumns)},
-    {SOIdBeginColumns, Slot<SOBeginColumnsFn>(&BeginColumns)},
-    {SOIdPutColumn, Slot<SOPutColumnFn>(&PutColumn)},
-    {SOIdEndColumnList, Slot<SOEndColumnListFn>(&EndColumnList)},
-    {SOIdSetColumnLine, Slot<SOSetColumnLineFn>(&SetColumnLine)},
-    {SOIdSetParaBorders, Slot<SOSetParaBordersFn>(&SetParaBorders)},
-    {SOIdSetShading, Slot<SOSetShadingFn>(&SetShading)},
-    {SOIdSetTextColor, Slot<SOSetTextColorFn>(&SetTextColor)},
-    {SOIdSetHighlight, Slot<SOSetHighlightFn>(&SetHighlight)},
-    {SOIdSetCharSet, Slot<SOSetCharSetFn>(&SetCharSet)},
-    {SOIdPutTabStop, Slot<SOPutTabStopFn>(&PutTabStop)},
-    {SOIdBeginDescription, Slot<SOBeginDescriptionFn>(&BeginDescription)},
-    {SOIdPutPredefinedString, Slot<SOPutPredefinedStringFn>(&PutPredefinedString)},
-    {SOIdPutTableCell, Slot<SOPutTableCellFn>(&PutTableCell)},
-    {SOIdSetAttribute, Slot<SOSetAttributeFn>(&SetAttribute)},
-    {SOIdPutFontEntry, Slot<SOPutFontEntryFn>(&PutFontEntry)},
-    {SOIdSetPropertyCharSet, Slot<SOSetPropertyCharSetFn>(&SetPropertyCharSet)},
-    {SOIdDefineFrame, Slot<SODefineFrameFn>(&DefineFrame)},
-}};
+#define SO_REGISTRATION(Name) {SOId##Name, Slot<SO##Name##Fn>(&Name)},
+const std::array<Registration, SOCalledCallbackCount> kRegistrations = {{SO_CALLED_CALLBACKS(SO_REGISTRATION)}};
+#undef SO_REGISTRATION
 
 // The second host word carries nothing: the log alone identifies the document.
 constexpr SOUserWord kUnusedHostWord = 0;

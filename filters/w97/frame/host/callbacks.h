@@ -69,6 +69,21 @@ enum SOCallbackId {
 
 enum { SOCallbackCount = 118 }; /* ids 1 to 118 may be registered */
 
+/* The call-backs that the filter calls, as X(Name) for the id SOId##Name and the signature
+ * SO##Name##Fn: a host can build its registrations from it. The other ids are never called. */
+enum { SOCalledCallbackCount = 45 };
+/* clang-format off */
+#define SO_CALLED_CALLBACKS(X) \
+  X(PutChar) X(PutSpecialChar) X(SetFontSize) X(PutBreak) X(StartSection) X(ReportError) \
+  X(SetFontIndex) X(SetFontByName) X(BeginFontTable) X(EndFontTable) X(BeginTable) X(EndTable) \
+  X(PutTableRow) X(PutGraphic) X(BeginTag) X(EndTag) X(RegisterString) X(UseFormat) X(PutValue) \
+  X(DefineCounter) X(SetPageBorders) X(SetGutter) X(PutHdrFtrReference) X(PutNoteReference) \
+  X(PutHdrFtrFormat) X(SetNoteFormat) X(EndColumns) X(CloseColumns) X(BeginColumns) X(PutColumn) \
+  X(EndColumnList) X(SetColumnLine) X(SetParaBorders) X(SetShading) X(SetTextColor) X(SetHighlight) \
+  X(SetCharSet) X(PutTabStop) X(BeginDescription) X(PutPredefinedString) X(PutTableCell) \
+  X(SetAttribute) X(PutFontEntry) X(SetPropertyCharSet) X(DefineFrame)
+/* clang-format on */
+
 /* Records passed by pointer; each is laid out in records.h. */
 typedef struct SOGraphicDesc SOGraphicDesc;
 typedef struct SOValue SOValue;
