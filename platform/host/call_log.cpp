@@ -340,7 +340,7 @@ struct Registration {
 };
 
 // The 45 call-backs the filter calls.
-#define SO_REGISTRATION(Name) {SOId##Name, Slot<SO##Name##Fn>(&Name)},
+#define SO_REGISTRATION(Name) {SOId##Name, Slot<SO##Name##Fn>(&(Name))},
 const std::array<Registration, SOCalledCallbackCount> kRegistrations = {{SO_CALLED_CALLBACKS(SO_REGISTRATION)}};
 #undef SO_REGISTRATION
 

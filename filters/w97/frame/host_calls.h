@@ -56,9 +56,10 @@ constexpr bool EachIdHasItsOwnSlot() {
 static_assert(EachIdHasItsOwnSlot());
 
 // The list of the call-backs that the filter calls names each of them once.
-#define SO_COUNT_ONE(Name) +1
-static_assert(0 SO_CALLED_CALLBACKS(SO_COUNT_ONE) == SOCalledCallbackCount);
-#undef SO_COUNT_ONE
+#define SO_CALLED_ID(Name) SOId##Name,
+inline constexpr SOCallbackId kCalledCallbacks[] = {SO_CALLED_CALLBACKS(SO_CALLED_ID)};
+#undef SO_CALLED_ID
+static_assert(std::size(kCalledCallbacks) == SOCalledCallbackCount);
 
 template <typename Fn, typename... Args>
 inline uint32_t CallHost(W97Proc* proc, int id, Args... args) {
