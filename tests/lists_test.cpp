@@ -238,13 +238,40 @@ TEST(ListDefinitions, EachOverrideFindsItsListAndWhereItsLevelOverridesLie) {
   EXPECT_EQ(lfo[4].rgfcLfoLvl[2], firsts[3]);
 }
 
-TEST(ListDefinitions, ALevelOverrideMetInTheTextLendsTheStorysRecordsAndGetsThemBack) {
+// A list whose first level is overridden by a bold replacement level, its definitions sent.
+void SendListWithBoldOverride(DefinitionsInstance* s) {
   const ListLevel replacement{.nfc = 1, .chpx = Sprm(sprmCFBold, {1}), .numberText = kFirstLevelText};
-  DefinitionsInstance s;
-  s.UseTablesOf(
+  s->UseTablesOf(
       Doc().list(SimpleList(4)).listOverride({.lsid = 4, .levels = {{.ilvl = 0, .formatting = replacement}}}));
-  ASSERT_EQ(s.SendLists(), std::vector<uint16_t>{ListsDone});
-  s.recorder.events.clear();
+  ASSERT_EQ(s->SendLists(), std::vector<uint16_t>{ListsDone});
+  s->recorder.events.clear();
+}
+
+// The list output reads the override's replacement level, which follows its LFOLVL, and sends it
+// as override counter 5: the level's bold and its number text.
+constexpr uint16_t kOverrideCounter = 5;
+constexpr uint32_t kLfolvlBytes = 8;
+void SendOverrideLevel(DefinitionsInstance* s) {
+  W97CharStream* table = s->doc.hTableStream;
+  ASSERT_EQ(VwCharSeek(table, static_cast<int32_t>(s->doc.pLfoTable[1].rgfcLfoLvl[0] + kLfolvlBytes), CharSeekSet), 0);
+  s->doc.ilvlCur = 0;
+  lvlf_reader(table, 1, s->proc);
+  EXPECT_EQ(lvlf_to_counter(table, kOverrideCounter, 0, s->proc), 0);
+}
+constexpr char kOverrideLevelSent[] =
+    "SOBeginTag(0xA0120000,0x50000500)\n"
+    "SOSetAttribute(8,2,1,0)\n"
+    "SOSetCharSet(0x14B00000)\n"
+    "SOSetAttribute(31,10,0,0)\n"
+    "SOPutChar \".\"\n"
+    "SOPutSpecialChar(1)\n"
+    "SOEndTag(0xA0120000,0x50000500)\n"
+    "SODefineCounter(10,0) [80,1,1,1,0,0,0x50000500,0,0x10003]\n"
+    "SOSetCharSet(0x14B00000)\n";
+
+TEST(ListDefinitions, ALevelOverrideMetInTheTextLendsTheStorysRecordsAndGetsThemBack) {
+  DefinitionsInstance s;
+  SendListWithBoldOverride(&s);
   // The paragraph the reader stands in: italic, indented, with changes not sent yet.
   W97Story& story = s.story;
   story.chp.fItalic = 1;
@@ -252,29 +279,37 @@ TEST(ListDefinitions, ALevelOverrideMetInTheTextLendsTheStorysRecordsAndGetsThem
   story.papChangeMask = PapLeftIndent;
   story.chpChangeMask = ChpItalic;
 
-  // The list output reads the override's replacement level, which follows its LFOLVL, and sends
-  // it as override counter 5.
-  W97CharStream* table = s.doc.hTableStream;
-  ASSERT_EQ(VwCharSeek(table, static_cast<int32_t>(s.doc.pLfoTable[1].rgfcLfoLvl[0] + 8), CharSeekSet), 0);
-  s.doc.ilvlCur = 0;
-  lvlf_reader(table, 1, s.proc);
-  EXPECT_EQ(lvlf_to_counter(table, 5, 0, s.proc), 0);
-  EXPECT_EQ(s.Sent(),
-            "SOBeginTag(0xA0120000,0x50000500)\n"
-            "SOSetAttribute(8,2,1,0)\n"
-            "SOSetCharSet(0x14B00000)\n"
-            "SOSetAttribute(31,10,0,0)\n"
-            "SOPutChar \".\"\n"
-            "SOPutSpecialChar(1)\n"
-            "SOEndTag(0xA0120000,0x50000500)\n"
-            "SODefineCounter(10,0) [80,1,1,1,0,0,0x50000500,0,0x10003]\n"
-            "SOSetCharSet(0x14B00000)\n");
+  SendOverrideLevel(&s);
+  EXPECT_EQ(s.Sent(), kOverrideLevelSent);
   EXPECT_EQ(story.chp.fItalic, 1);
   EXPECT_EQ(story.chp.fBold, 0);
   EXPECT_EQ(story.pap.dxaLeft, 360);
   EXPECT_EQ(story.papChangeMask, PapLeftIndent);
   EXPECT_EQ(story.chpChangeMask, ChpItalic);
   EXPECT_EQ(s.doc.fInLevelFormat, 0);
+}
+
+// Met while the reader stands in a positioned frame, the level's fresh paragraph record keeps the
+// open frame's position and size, so that the level's formatting continues the frame instead of
+// ending it: no frame is defined, begun or ended.
+TEST(ListDefinitions, ALevelOverrideMetInAFrameLeavesTheFrameOpen) {
+  DefinitionsInstance s;
+  SendListWithBoldOverride(&s);
+  // The reader stands in an open frame 1 inch from the left, half an inch down, 2 inches wide.
+  W97Story& story = s.story;
+  story.pap.dxaAbs = 1440;
+  story.pap.dyaAbs = 720;
+  story.pap.dxaWidth = 2880;
+  s.proc->resume.fFrameOpen = 1;
+  s.proc->resume.dxaFrameAbs = 1440;
+  s.proc->resume.dyaFrameAbs = 720;
+  s.proc->resume.dxaFrameWidth = 2880;
+
+  SendOverrideLevel(&s);
+  EXPECT_EQ(s.Sent(), kOverrideLevelSent);
+  EXPECT_EQ(s.proc->resume.fFrameOpen, 1);
+  EXPECT_EQ(story.pap.dxaAbs, 1440) << "the story's own record is given back";
+  EXPECT_EQ(story.pap.dxaWidth, 2880);
 }
 
 TEST(ListDefinitions, TheFirstReadCallSendsTheListsAndThenTheStylesheet) {
