@@ -1,23 +1,14 @@
-// The stand-in host's binding of the filter: loading the module, taking the routine table from
-// VwGetRtns, and the life of one instance block.
+// The stand-in host's binding of the filter: taking the routine table from VwGetRtns, and the life
+// of one instance block.
 #include "host/filter_module.h"
-
-#include <dlfcn.h>
 
 #include <array>
 
 namespace {
 
-constexpr char kBindingRoutine[] = "VwGetRtns";
-constexpr char kUnknownLoadError[] = "the module could not be loaded";
-
 template <typename Routine>
 Routine SlotAs(const std::array<VwRoutine, VwRoutineTableSlots>& table, VwRoutineSlot slot) {
   return reinterpret_cast<Routine>(table[slot]);
-}
-
-void SetError(std::string* error, const char* text) {
-  if (error != nullptr) *error = text != nullptr ? text : kUnknownLoadError;
 }
 
 }  // namespace
@@ -44,28 +35,6 @@ void BindFilter(VwGetRtnsFn getRtns, FilterModule* module) {
       .setSoRtn = SlotAs<VwSetSoRtnFn>(table, SlotSetSoRtn),
       .streamClose = SlotAs<VwStreamCloseFn>(table, SlotStreamClose),
   };
-}
-
-bool LoadFilterModule(const char* path, FilterModule* module, std::string* error) {
-  void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    SetError(error, dlerror());
-    return false;
-  }
-  void* getRtns = dlsym(library, kBindingRoutine);
-  if (getRtns == nullptr) {
-    SetError(error, dlerror());
-    dlclose(library);
-    return false;
-  }
-  BindFilter(reinterpret_cast<VwGetRtnsFn>(getRtns), module);
-  module->library = library;
-  return true;
-}
-
-void UnloadFilterModule(FilterModule* module) {
-  if (module->library != nullptr) dlclose(module->library);
-  *module = FilterModule{};
 }
 
 bool CreateInstance(const FilterModule* module, FilterInstance* instance) {
