@@ -4,8 +4,11 @@ WERROR := $(if $(CI),-DW97_WERROR=ON,)
 DOC ?= examples/tour.doc
 # The packed benchmark documents; they are unpacked into build/bench-docs/.
 BENCH_DOCS ?= ../shared/bench
-# Each figure is the median of a few runs, so that one disturbed run does not decide it.
-BENCH_FLAGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+# Each figure is the median of a few runs, so that one disturbed run does not decide it. The runs
+# of all benchmarks are interleaved, so that a slow spell of the machine falls on the 1x and the 8x
+# documents alike rather than on one of them, whose ratio it would then decide.
+BENCH_FLAGS ?= --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
+  --benchmark_enable_random_interleaving=true
 # Seconds each fuzz target runs, and the real documents that seed them when they are there.
 FUZZ_SECONDS ?= 60
 FUZZ_DOCS ?= ../shared/corpus
