@@ -198,6 +198,7 @@ TEST(CharStream, DirectBlockReadReportsWhatTheHostRead) {
   };
   const Case cases[] = {
       {"whole", 100, 512, {}, 512},
+      {"whole from host reads that stop short", 100, 512, {.maxReadBytes = 7}, 512},
       {"short at the end", kFileBytes - 10, 20, {}, 10},
       {"past the end", kFileBytes + 10, 20, {}, 0},
       {"beyond a host offset", 0x80000000u, 20, {}, 0},

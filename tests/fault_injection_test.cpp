@@ -2,7 +2,8 @@
 // host read, seek, tell and open in turn, and each allocation of the module in turn. Whatever
 // fails, the read ends, every object the filter opened is closed, every block it allocated is
 // freed, and text that was lost is never passed off as a complete read: the open fails, the
-// text is the whole text, or the host is told with SOReportError.
+// text is the whole text, or the host is told with SOReportError. Host reads that stop short of
+// the count asked for are no failure at all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,6 +94,7 @@ struct ReadRun {
   int32_t lastRead = VwReadMore;  // VwReadMore after kMaxReadCalls: the read never ended
   bool reportedError = false;
   std::u16string text;
+  std::string rendered;  // every call-back, as the recording host renders them
 };
 
 // A host's whole life with one document: an instance, the open, the section and reads to the
@@ -117,6 +119,7 @@ ReadRun ReadThrough(const FilterModule& module, FileObject* file) {
   DestroyInstance(&instance);
   run.reportedError = !recorder.Of("SOReportError").empty();
   run.text = recorder.Text();
+  run.rendered = recorder.Render();
   return run;
 }
 
@@ -191,6 +194,25 @@ TEST_F(FaultInjection, EachHostCallFailingInTurn) {
       if (HasFailure()) return;
     }
     EXPECT_FALSE(struck) << fault.kind << ": still failing after " << kMaxFaultIndex << " calls";
+  }
+}
+
+// A host read may return fewer bytes than asked for before the end of data; only a read of none
+// is the end. Reads cut to a formatting page's size, an odd size and a few bytes read as the
+// whole.
+TEST_F(FaultInjection, HostReadsThatStopShortLoseNothing) {
+  FileObject* clean = SampleInMemory();
+  const std::string whole = ReadThrough(module, clean).rendered;
+  FreeMemoryFile(clean);
+  for (const uint32_t maxReadBytes : {511u, 100u, 7u}) {
+    FileObject* file = SampleInMemory();
+    FaultsOf(file).maxReadBytes = maxReadBytes;
+    const ReadRun run = ReadThrough(module, file);
+    const std::string what = "reads of at most " + std::to_string(maxReadBytes) + " bytes";
+    EXPECT_EQ(run.openResult, VwOpenOk) << what;
+    EXPECT_TRUE(run.rendered == whole) << what << ": the call-backs differ from those of whole reads";
+    EXPECT_EQ(OpenCount(file), 0) << what << ": objects left open";
+    FreeMemoryFile(file);
   }
 }
 

@@ -56,13 +56,20 @@ constexpr uint32_t kMaxSeek = INT32_MAX;
 FileObject* FileOf(W97CharStream* stream) { return stream != nullptr ? stream->hFile : nullptr; }
 
 // Reads at a position of the stream's file object; the filter's own stream puts itself back
-// before its next read. False when the bytes are not all there.
+// before its next read. A host read may stop short of the count before the end of data, and only
+// a read of nothing is the end, so the reads go on until the count is met. False when the bytes
+// are not all there.
 bool ReadAt(W97CharStream* stream, uint32_t position, uint8_t* buffer, uint32_t count) {
   FileObject* file = FileOf(stream);
   if (file == nullptr || position > kMaxSeek) return false;
   if (file->seek(file, FileSeekSet, static_cast<int32_t>(position)) != 0) return false;
-  uint32_t countRead = 0;
-  return file->read(file, buffer, count, &countRead) == 0 && countRead == count;
+  uint32_t total = 0;
+  while (total < count) {
+    uint32_t countRead = 0;
+    if (file->read(file, buffer + total, count - total, &countRead) != 0 || countRead == 0) return false;
+    total += countRead < count - total ? countRead : count - total;
+  }
+  return true;
 }
 
 uint32_t StreamLength(W97CharStream* stream) {

@@ -64,7 +64,9 @@ int32_t Read(FileObject* self, void* buffer, uint32_t count, uint32_t* countRead
   if (ArmedToFail(&file->family->reads, file->family->faults.failReadAt)) return 1;
   const std::vector<uint8_t>& bytes = file->node->bytes;
   if (file->position >= bytes.size()) return 0;
-  const uint32_t n = std::min<uint32_t>(count, static_cast<uint32_t>(bytes.size() - file->position));
+  const uint32_t limit = file->family->faults.maxReadBytes;
+  const uint32_t wanted = limit != 0 ? std::min(count, limit) : count;
+  const uint32_t n = std::min<uint32_t>(wanted, static_cast<uint32_t>(bytes.size() - file->position));
   std::memcpy(buffer, bytes.data() + file->position, n);
   file->position += n;
   *countRead = n;

@@ -15,6 +15,9 @@ struct MemoryFileFaults {
   int failTellAt = -1;
   int failOpenAt = -1;
   bool notCompound = false;  // the compound-file query answers "no"
+  // Each read returns at most this many bytes, as a host whose reads stop short of the count
+  // before the end of data may; 0 for no limit.
+  uint32_t maxReadBytes = 0;
 };
 
 FileObject* NewMemoryFile(std::vector<uint8_t> bytes);

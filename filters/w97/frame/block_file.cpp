@@ -22,12 +22,22 @@ const char* BareName(const char* path, size_t length) {
 
 }  // namespace
 
+// A host read may return fewer bytes than asked for before the end of data; only a read of none
+// is the end, so the reads go on until the count is met or one returns nothing. Each read but the
+// last adds at least a byte, so the count bounds them.
 int VwBlockRead(FileObject* file, void* buffer, uint32_t count, uint32_t* countRead) {
   *countRead = 0;
-  uint32_t reported = 0;
-  if (file->read(file, buffer, count, &reported) != 0) return -1;
-  // Never more than the buffer holds, whatever the host reports.
-  *countRead = reported < count ? reported : count;
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  uint32_t total = 0;
+  while (total < count) {
+    const uint32_t wanted = count - total;
+    uint32_t reported = 0;
+    if (file->read(file, bytes + total, wanted, &reported) != 0) return -1;
+    if (reported == 0) break;
+    // Never more than the buffer holds, whatever the host reports.
+    total += reported < wanted ? reported : wanted;
+  }
+  *countRead = total;
   return 0;
 }
 
