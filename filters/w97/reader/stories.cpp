@@ -42,13 +42,16 @@ void StepWindow(W97SubdocWindow* plc, uint32_t counter, bool textBox, W97Proc* p
 uint32_t EntryLength(const W97SubdocWindow& plc) { return plc.iCur < kWindowSlots ? plc.rgLen[plc.iCur] : 0; }
 
 // The run state a story starts an entry with: the style alone is sent for its first run and
-// paragraph.
+// paragraph. The suppression of table events is decided for each entry once its first paragraph
+// has gone out; one left by an earlier text box, or by a reading that the host undid by restoring
+// a saved state, must not hold back this entry's first paragraph.
 void ResetRunState(W97Story* story) {
   story->chpChangeMask = ChpStyle;
   story->papChangeMask = PapStyle;
   story->tap.jc = kRowAlignLeft;
   story->fltCur = 0;
   story->pic = W97PicInfo{};
+  story->fNoTableEvents = 0;
 }
 
 void SendTextFlow(const W97Story& story, W97Proc* proc) {
