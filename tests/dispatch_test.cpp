@@ -162,9 +162,23 @@ TEST(Dispatch, AMarkInTheEndnoteReferenceStylePrintsTheEndnoteCount) {
                       .text("B")
                       .special(0x02, SprmWord(sprmCIstd, istdEndnoteRef))
                       .paragraph();
+  // The mark that starts the note's own text has no style here, and is the endnote's all the same.
   EXPECT_EQ(Where(TextCalls(ReadThrough(doc).recorder), NoteMarkCall).Render(),
-            "SOPutChar \"ANote.B\"\n"
+            "SOPutChar \"A\"\n"
+            "SOBeginTag(0x80070000,0x20000001)\nSOPutChar \"1\"\nSOEndTag(0x80070000,0xFFFFFFFF)\n"
+            "SOPutChar \"Note.B\"\n"
             "SOBeginTag(0x80070000,0x20000001)\nSOPutChar \"1\"\nSOEndTag(0x80070000,0xFFFFFFFF)\n");
+}
+
+// In the endnotes' text every mark is an endnote's, numbered as one, whatever character style the
+// writer gave it; elsewhere a mark without a note-reference style stays a footnote's.
+TEST(Dispatch, AMarkInAnEndnotesTextIsTheEndnotesWhateverItsStyle) {
+  const Doc doc = Doc().text("A").footnote("F.").footnote("G.").text("B").endnote("E.").paragraph();
+  const std::string marks = Where(TextCalls(ReadThrough(doc).recorder), NoteMarkCall).Render();
+  EXPECT_NE(marks.find("SOBeginTag(0x80070000,0x20000001)\nSOPutChar \"1\"\nSOEndTag(0x80070000,0xFFFFFFFF)\n"
+                       "SOPutChar \"E.\"\n"),
+            std::string::npos)
+      << marks;
 }
 
 TEST(Dispatch, AnAnnotationMarkCarriesTheInitialsOfItsAnnotation) {

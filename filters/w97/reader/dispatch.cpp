@@ -62,10 +62,18 @@ uint32_t RunningFootnoteNumber(W97Proc* proc) {
   return doc.frdCur;
 }
 
-// The run's character style tells an endnote's mark from a footnote's.
+// The run's character style tells an endnote's mark from a footnote's, except in the endnotes'
+// own text, where every mark is an endnote's: writers other than Word give the mark that starts a
+// note a character style of their own, which would make it a footnote's, numbered as one, or
+// nothing at all in a document without footnotes.
+bool IsEndnoteMark(const DocState& doc) {
+  if (doc.pCurStory == doc.pStoryEdn) return true;
+  return (StyleFlags(doc.pCurStory->chp.istd, doc) & StyleEndnoteReference) != 0;
+}
+
 void PutNoteNumber(W97Proc* proc) {
   DocState& doc = proc->doc;
-  if (StyleFlags(doc.pCurStory->chp.istd, doc) & StyleEndnoteReference) {
+  if (IsEndnoteMark(doc)) {
     if (doc.ccpEdn == 0) return;
     if (!(doc.grfNoteRef & NoteRefEndnoteOpen)) OpenEndnoteWrapper(proc);
     AlPutCount(proc->resume.cEdnRef, proc);
