@@ -91,6 +91,7 @@ struct PieceDoc {
   W97Story& Footnotes(uint32_t cpBase, uint32_t ccp) {
     return NewStory(&s.doc.pStoryFtn, &s.doc.hStoryFtn, cpBase, ccp);
   }
+  W97Story& Headers(uint32_t cpBase, uint32_t ccp) { return NewStory(&s.doc.pStoryHdr, &s.doc.hStoryHdr, cpBase, ccp); }
 
   // As the section start does for each story in CP order.
   void GivePieces(W97Story& story, uint32_t iPcdFirst) {
@@ -126,6 +127,28 @@ TEST(PieceTable, EachStoryIsGivenThePiecesItsCpsFallIn) {
   EXPECT_EQ(footnotes.iPcdBase, 1u);
   EXPECT_EQ(footnotes.iPcdLast, 1u);
   EXPECT_EQ(footnotes.dcpFirstPiece, 20u);
+}
+
+// The section start leaves out a story whose table has no entries, though its text is there: the
+// story after it must still start in the piece that holds its own first CP, not in the pieces of
+// the story left out.
+TEST(PieceTable, AStoryAfterOneLeftOutOfTheWalkStartsInItsOwnPiece) {
+  PieceDoc d;
+  // Main text 0 to 100, footnotes 100 to 130 (left out), headers 130 to 160, over pieces
+  // [0, 100), [100, 120), [120, 140) and [140, 161).
+  d.UsePieces({{100, 0x600}, {20, 0x800}, {20, 0x900}, {21, 0xA00}});
+  W97Story& main = d.Main(100);
+  d.GivePieces(main, 0);
+  W97Story& headers = d.Headers(130, 30);
+  d.GivePieces(headers, main.iPcdLast);
+  EXPECT_EQ(headers.iPcdFirst, 2u);
+  EXPECT_EQ(headers.iPcdBase, 2u);
+  EXPECT_EQ(headers.iPcdLast, 3u);
+  EXPECT_EQ(headers.dcpFirstPiece, 10u);
+  // Its text is read from its own first CP: 10 characters into the third piece.
+  d.ReadAt(headers, 0);
+  EXPECT_EQ(headers.cchBuf, 10u);
+  EXPECT_EQ(BufferBytes(headers, 20), FileBytes(0x900 + 20, 20));
 }
 
 TEST(PieceTable, TheWalkOverATableWhoseCpsNeverAdvanceEndsWithinThePieceCount) {

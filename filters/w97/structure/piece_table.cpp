@@ -133,6 +133,14 @@ PlcLayout PieceTableLayout(const W97Proc* proc) {
 uint32_t FindLastPiece(uint32_t iPcdFirst, W97Story* story, uint32_t cpFirst, uint32_t ccp, uint32_t* cpPrev,
                        uint32_t* cpNext, W97Proc* proc) {
   const DocState& doc = proc->doc;
+  // A story left out of the walk (present, but without entries in its table) keeps its pieces
+  // between the story before it and this one: the walk passes over the pieces that end at or
+  // before cpFirst, so that this story starts in the piece that holds its first CP.
+  for (uint32_t read = 0; read <= doc.cPcd && iPcdFirst < doc.cPcd && *cpNext != 0 && cpFirst >= *cpNext; ++read) {
+    ++iPcdFirst;
+    *cpPrev = *cpNext;
+    *cpNext = fGetLong(doc.hTableStream, proc);
+  }
   // The walk stands at the start of the story's first piece.
   const uint32_t cpFirstPiece = *cpPrev;
   const uint64_t cpEnd = uint64_t{cpFirst} + ccp;

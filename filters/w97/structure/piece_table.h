@@ -36,11 +36,12 @@ constexpr uint32_t PieceBytesPerChar(uint32_t rawFc) { return PieceIsCompressed(
 // The piece table where the section start found it.
 PlcLayout PieceTableLayout(const W97Proc* proc);
 
-// Gives the story of ccp CPs from cpFirst its piece range, starting at piece iPcdFirst: sets its
-// iPcdBase, iPcdLast and dcpFirstPiece (the CPs of its first piece that lie before it) and
-// returns iPcdFirst. Called for each present story in CP order, with the table stream at CP[1]
-// of the PlcPcd; *cpPrev and *cpNext are the cursors that the calls share, 0 before the first,
-// and each call after the first starts at the previous story's last piece.
+// Gives the story of ccp CPs from cpFirst its piece range, starting at piece iPcdFirst or, when
+// the stories walked before it end short of cpFirst, at the later piece that holds cpFirst: sets
+// its iPcdBase, iPcdLast and dcpFirstPiece (the CPs of its first piece that lie before it) and
+// returns its first piece. Called for each present story in CP order, with the table stream at
+// CP[1] of the PlcPcd; *cpPrev and *cpNext are the cursors that the calls share, 0 before the
+// first, and each call after the first starts at the previous story's last piece.
 uint32_t FindLastPiece(uint32_t iPcdFirst, W97Story* story, uint32_t cpFirst, uint32_t ccp, uint32_t* cpPrev,
                        uint32_t* cpNext, W97Proc* proc);
 
