@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <span>
 #include <string>
 
 #include "frame/host/records.h"
@@ -108,6 +110,29 @@ TEST(ModifierDriver, APiecesModifierFormatsTheTextOfThePiece) {
   }
 }
 
+TEST(ModifierDriver, APiecesPropertyListIsFoundOnceForAllItsLimits) {
+  // A piece's modifier is applied again at every limit in the piece. Found from the nearest of 32
+  // indexed lists each time, the last list that a modifier can name, among a million, took 32,767
+  // steps at each of 20,000 paragraph ends; found once and remembered, the read is linear.
+  constexpr uint32_t kLists = 1u << 20;
+  constexpr uint16_t kFarList = 0x7FFF;
+  constexpr int kParagraphs = 20000;
+  Doc doc;
+  for (uint32_t k = 0; k < kLists; ++k) doc.prc(k == kFarList ? kBold : std::vector<uint8_t>{});
+  doc.text("Plain").paragraph().piece({.prm = ComplexPrm(kFarList)});
+  for (int i = 0; i < kParagraphs; ++i) doc.text("b").paragraph();
+  const std::vector<uint8_t> bytes = doc.build();
+  const auto start = std::chrono::steady_clock::now();
+  const ReadOutcome outcome = ReadDocument(bytes);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  const Recorder text = TextCalls(outcome.recorder);
+  const auto bold = std::count_if(text.events.begin(), text.events.end(), [](const Event& e) {
+    return e.call == "SOSetAttribute" && e.args[0] == AttrToggle && e.args[1] == CharBold && e.args[2] == ToggleOn;
+  });
+  EXPECT_EQ(bold, kParagraphs);
+  EXPECT_LT(elapsed, std::chrono::seconds(5));
+}
+
 TEST(ModifierDriver, APiecesParagraphPropertiesGoToTheParagraphWhoseEndItHolds) {
   // A paragraph takes the paragraph properties of the piece that holds its mark, before its first
   // character; a piece that only holds text in the middle of a paragraph changes its runs alone.
@@ -206,6 +231,79 @@ uint32_t U32At(const std::vector<uint8_t>& bytes, size_t offset) {
          uint32_t{bytes.at(offset + 3)} << 24;
 }
 
+constexpr size_t kRgFcLcb = 154;  // the Word 97 header's (fc, lcb) pairs
+constexpr size_t kCbPcd = 8;
+
+// The piece descriptors of the piece table, kCbPcd bytes each, in the table stream of streams.
+std::span<uint8_t> PieceDescriptors(std::vector<CfbEntry>& streams) {
+  constexpr size_t kClx = 33;
+  constexpr size_t kCbPcdtHeader = 5;  // the piece table's type byte and length
+  constexpr size_t kCbPlcPcdEntry = 12;
+  const std::vector<uint8_t>& header = streams.at(0).data;  // "WordDocument"
+  std::vector<uint8_t>& table = streams.at(1).data;
+  const uint32_t fcClx = U32At(header, kRgFcLcb + 8 * kClx);
+  const size_t cPieces = (U32At(table, fcClx + 1) - 4) / kCbPlcPcdEntry;
+  return std::span(table).subspan(fcClx + kCbPcdtHeader + 4 * (cPieces + 1), kCbPcd * cPieces);
+}
+
+// A table of one row whose cell holds that many paragraphs, each in a piece of its own.
+void AddRowOfPieces(Doc& doc, int paragraphs) {
+  for (int i = 0; i < paragraphs; ++i) doc.piece().text("p").paragraph(0, Sprm(sprmPFInTable, {1}));
+  doc.piece().cell("last").rowEnd(RowDefinition({0, 1000}, {{}}));
+}
+
+TEST(ModifierDriver, CellsReadOutOfTheirOrderInTheFileAreLookedThroughInLinearTime) {
+  // Pieces may give the paragraphs of a cell in another order than the file holds them. Read
+  // backwards, each paragraph's walk starts before the last one and ends at the same row end; read
+  // alternately from two rows, each walk runs to a row end that the walk before did not reach.
+  // Walked in full each time, that is hundreds of millions of steps here, some tens of seconds; a
+  // walk joined to the one before, and a bound on the steps that the paragraphs read have earned,
+  // keep the read linear, a fraction of a second.
+  constexpr int kBackwards = 40000;
+  constexpr int kAlternating = 4000;
+  const auto reversed = [](std::span<uint8_t> pcds) {
+    // The pieces of the cell's paragraphs, all of one length, swap their text end for end.
+    for (size_t a = 1, b = kBackwards; a < b; ++a, --b) {
+      std::swap_ranges(pcds.begin() + kCbPcd * a, pcds.begin() + kCbPcd * (a + 1), pcds.begin() + kCbPcd * b);
+    }
+  };
+  const auto alternating = [](std::span<uint8_t> pcds) {
+    // The two rows' paragraphs, at pieces 1 to n and n + 2 to 2n + 1, are read in turns.
+    constexpr size_t n = kAlternating;
+    const std::vector<uint8_t> first(pcds.begin() + kCbPcd, pcds.begin() + kCbPcd * (n + 1));
+    const std::vector<uint8_t> second(pcds.begin() + kCbPcd * (n + 2), pcds.begin() + kCbPcd * (2 * n + 2));
+    for (size_t i = 0; i < 2 * n; ++i) {
+      const std::vector<uint8_t>& row = i % 2 == 0 ? first : second;
+      const size_t slot = i < n ? 1 + i : 2 + i;
+      std::copy_n(row.begin() + kCbPcd * (i / 2), kCbPcd, pcds.begin() + kCbPcd * slot);
+    }
+  };
+  Doc backwards;
+  AddRowOfPieces(backwards.text("before").paragraph(), kBackwards);
+  backwards.piece().text("after").paragraph();
+  Doc twoRows;
+  AddRowOfPieces(twoRows.text("before").paragraph(), kAlternating);
+  AddRowOfPieces(twoRows, kAlternating);
+  twoRows.piece().text("after").paragraph();
+  const struct {
+    const char* what;
+    const Doc& doc;
+    std::function<void(std::span<uint8_t>)> reorder;
+    size_t rows;
+  } cases[] = {{"a cell read backwards", backwards, reversed, 1}, {"two cells read in turns", twoRows, alternating, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<CfbEntry> streams = c.doc.streams();
+    c.reorder(PieceDescriptors(streams));
+    const std::vector<uint8_t> bytes = WriteCompoundFile(streams);
+    const auto start = std::chrono::steady_clock::now();
+    const ReadOutcome outcome = ReadDocument(bytes);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(TextCalls(outcome.recorder).Of("SOPutTableRow").size(), c.rows);
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
+  }
+}
+
 TEST(ModifierDriver, TheLookAheadEndsOnPagesThatLeadBack) {
   // A table whose paragraphs fill three formatting pages, and a bin table damaged to name the
   // first page for every stretch of the text: stepping on from the first page comes back to it.
@@ -215,7 +313,6 @@ TEST(ModifierDriver, TheLookAheadEndsOnPagesThatLeadBack) {
   std::vector<CfbEntry> streams = doc.streams();
   const std::vector<uint8_t>& header = streams.at(0).data;  // "WordDocument"
   std::vector<uint8_t>& table = streams.at(1).data;
-  constexpr size_t kRgFcLcb = 154;  // the Word 97 header's (fc, lcb) pairs
   constexpr size_t kPlcfBtePapx = 13;
   const uint32_t fcBins = U32At(header, kRgFcLcb + 8 * kPlcfBtePapx);
   const uint32_t cBins = (U32At(header, kRgFcLcb + 8 * kPlcfBtePapx + 4) - 4) / 8;

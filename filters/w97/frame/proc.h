@@ -117,6 +117,9 @@ struct DocState {
   uint32_t cPrc;
   uint32_t prcIndexStride;
   uint32_t prcIndex[kPrcIndexSlots];
+  // The property list the modifier driver found last, and the position of its cb; 0: none yet.
+  uint32_t iPrcFound;
+  uint32_t fcPrcFound;
   W97BteWindow bteChpx;
   W97BteWindow btePapx;
   W97PcdAhead rgPcdAhead[kPcdAhead];
@@ -193,6 +196,9 @@ struct DocState {
   // when fTtpAheadPosition is set.
   uint32_t fcTtpAheadFrom;
   uint32_t fcTtpAheadLim;
+  // The look-ahead's steps so far, and the table paragraphs read so far, each of which earns one.
+  uint32_t cTtpAheadSteps;
+  uint32_t cTtpAheadParagraphs;
   int16_t dxaTtpAhead;
   int16_t dyaTtpAhead;
   uint8_t fTtpAheadValid;

@@ -10,6 +10,7 @@
 // TTP, on copies of the page cache and bin window, and gives the cell that position.
 #include "properties/modifier_driver.h"
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 
@@ -93,17 +94,27 @@ void ReportMissingPrc(W97Proc* proc) {
 }
 
 // The table-stream position of the cbGrpprl word of Prc igrpprl: from the nearest indexed Prc,
-// fewer than prcIndexStride steps. Positions that no stream holds end the walk as damage.
+// fewer than prcIndexStride steps, or from the Prc found last when that lies between them. A
+// piece's modifier is applied again at every limit in the piece, and pieces mostly name their
+// Prcs in ascending order, so most lookups walk few steps or none. Positions that no stream holds
+// end the walk as damage.
 bool FindPrc(uint32_t igrpprl, uint64_t* pos, W97Proc* proc) {
-  const DocState& doc = proc->doc;
+  DocState& doc = proc->doc;
   const uint32_t slot = igrpprl / doc.prcIndexStride;
   if (slot >= kPrcIndexSlots) return false;
+  uint32_t iPrc = slot * doc.prcIndexStride;
   *pos = doc.prcIndex[slot];
-  for (uint32_t iPrc = slot * doc.prcIndexStride; iPrc < igrpprl; ++iPrc) {
+  if (doc.fcPrcFound != 0 && iPrc <= doc.iPrcFound && doc.iPrcFound <= igrpprl) {
+    iPrc = doc.iPrcFound;
+    *pos = doc.fcPrcFound;
+  }
+  for (; iPrc < igrpprl; ++iPrc) {
     SeekTable(*pos, proc);
     *pos += uint64_t{fGetWord(doc.hTableStream, proc)} + kPrcOverhead;
     if (*pos > UINT32_MAX) return false;
   }
+  doc.iPrcFound = igrpprl;
+  doc.fcPrcFound = static_cast<uint32_t>(*pos);
   return true;
 }
 
@@ -171,20 +182,59 @@ void StorePosition(const TtpPosition& ttp, PAP* pap) {
   pap->dyaAbs = ttp.dyaAbs;
 }
 
+// The answer of a look-ahead walk, for the paragraphs that end from fcFrom to fcLim.
+struct RowEndAnswer {
+  uint8_t fValid;
+  uint8_t fPosition;
+  int16_t dxaAbs;
+  int16_t dyaAbs;
+  uint32_t fcFrom;
+  uint32_t fcLim;
+};
+
+RowEndAnswer LastAnswer(const DocState& doc) {
+  return {.fValid = doc.fTtpAheadValid,
+          .fPosition = doc.fTtpAheadPosition,
+          .dxaAbs = doc.dxaTtpAhead,
+          .dyaAbs = doc.dyaTtpAhead,
+          .fcFrom = doc.fcTtpAheadFrom,
+          .fcLim = doc.fcTtpAheadLim};
+}
+
+bool AnswerHolds(const RowEndAnswer& answer, uint32_t fcParagraphLim) {
+  return answer.fValid != 0 && answer.fcFrom <= fcParagraphLim && fcParagraphLim <= answer.fcLim;
+}
+
+// The steps of all look-ahead walks are bounded by the table paragraphs read: each earns one step,
+// beyond the bound of a single walk. Rows read in file order walk each paragraph once and never
+// come near the bound; pieces that lead the reader back and forth between rows would walk the
+// same paragraphs again and again, and once their steps are spent, the cells read after that keep
+// their own position fields, as those of a row longer than the bound do.
+uint32_t LookAheadAllowance(const DocState& doc) {
+  const uint64_t earned = uint64_t{kMaxLookAheadParagraphs} + doc.cTtpAheadParagraphs;
+  const uint64_t left = earned > doc.cTtpAheadSteps ? earned - doc.cTtpAheadSteps : 0;
+  return static_cast<uint32_t>(std::min<uint64_t>(left, kMaxLookAheadParagraphs));
+}
+
 // Walks paragraph after paragraph, on copies of the paragraph page cache and bin window, from the
 // current paragraph to the next one whose exception ends a row. Remembers the answer for every
 // paragraph up to where the walk stopped: the cells before a TTP all find that TTP, so a row of
-// many paragraphs is walked once, not once for each of them.
+// many paragraphs is walked once, not once for each of them. Pieces may give the paragraphs in
+// another order than the file holds them: a walk that reaches the paragraphs of the last walk
+// takes that walk's answer, so that a row read backwards is still walked once.
 void WalkToRowEnd(const W97FkpCache& start, W97Proc* proc) {
   DocState& doc = proc->doc;
   W97FkpCache cache = start;
   W97BteWindow bins = *ParagraphBins(proc);
+  const RowEndAnswer last = LastAnswer(doc);
   doc.fTtpAheadValid = 1;
   doc.fTtpAheadPosition = 0;
   doc.fcTtpAheadFrom = RunFcLim(&start);
   doc.fcTtpAheadLim = doc.fcTtpAheadFrom;
   uint8_t bx = RunBx(&cache);
-  for (uint32_t paragraphs = 0; cache.pnWanted != 0 && paragraphs < kMaxLookAheadParagraphs; ++paragraphs) {
+  const uint32_t allowance = LookAheadAllowance(doc);
+  for (uint32_t paragraphs = 0; cache.pnWanted != 0 && paragraphs < allowance; ++paragraphs) {
+    ++doc.cTtpAheadSteps;
     const TtpPosition ttp = ReadTtpPosition(ParagraphException(cache, bx));
     if (ttp.fTtp) {
       doc.fTtpAheadPosition = GivesPosition(ttp) ? 1 : 0;
@@ -200,17 +250,21 @@ void WalkToRowEnd(const W97FkpCache& start, W97Proc* proc) {
       if (RunFcLim(&cache) <= fcPrev) return;
     }
     doc.fcTtpAheadLim = RunFcLim(&cache);
+    if (AnswerHolds(last, doc.fcTtpAheadLim)) {
+      doc.fcTtpAheadLim = last.fcLim;
+      doc.fTtpAheadPosition = last.fPosition;
+      doc.dxaTtpAhead = last.dxaAbs;
+      doc.dyaTtpAhead = last.dyaAbs;
+      return;
+    }
     bx = RunBx(&cache);
   }
 }
 
-bool LookAheadHolds(const DocState& doc, uint32_t fcParagraphLim) {
-  return doc.fTtpAheadValid != 0 && doc.fcTtpAheadFrom <= fcParagraphLim && fcParagraphLim <= doc.fcTtpAheadLim;
-}
-
 void LookAheadForRowPosition(W97Story* story, W97Proc* proc) {
-  const DocState& doc = proc->doc;
-  if (!LookAheadHolds(doc, RunFcLim(&story->fkpPapx))) WalkToRowEnd(story->fkpPapx, proc);
+  DocState& doc = proc->doc;
+  if (doc.cTtpAheadParagraphs < UINT32_MAX) ++doc.cTtpAheadParagraphs;
+  if (!AnswerHolds(LastAnswer(doc), RunFcLim(&story->fkpPapx))) WalkToRowEnd(story->fkpPapx, proc);
   if (doc.fTtpAheadPosition != 0) StorePosition({true, doc.dxaTtpAhead, doc.dyaTtpAhead}, &story->pap);
 }
 

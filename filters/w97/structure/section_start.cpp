@@ -103,6 +103,10 @@ constexpr uint32_t kCbPlcPcdEntry = 12;  // a CP and a PCD
 // The modifier driver finds a Prc through an index of at most this many of them.
 constexpr uint32_t kPrcIndexUsed = 32;
 static_assert(kPrcIndexUsed < kPrcIndexSlots);
+// A piece's modifier names its Prc in 15 bits, so no Prc past the first 32,768 is ever looked up:
+// the index spreads over those alone, and a lookup never walks more than 1,024 Prcs however many
+// the CLX holds.
+constexpr uint32_t kNameablePrcs = 0x8000;
 
 // The position just past the Prc at position, from the cb after its type byte.
 uint64_t NextPrc(uint64_t position, W97Proc* proc) {
@@ -205,7 +209,7 @@ void SetNoteReferences(DocState& doc) {
 // are indexed, by the position of its cb.
 void IndexPropertyModifiers(W97Proc* proc) {
   DocState& doc = proc->doc;
-  doc.prcIndexStride = doc.cPrc / kPrcIndexUsed + 1;
+  doc.prcIndexStride = std::min(doc.cPrc, kNameablePrcs) / kPrcIndexUsed + 1;
   uint32_t cSlots = 0;
   uint64_t position = doc.fcClx;
   for (uint32_t i = 0; i < doc.cPrc && cSlots < kPrcIndexUsed; ++i) {
@@ -220,6 +224,8 @@ void FindStoryPieces(W97Proc* proc) {
   doc.cPrc = 0;
   doc.prcIndexStride = 0;
   memset(doc.prcIndex, 0, sizeof doc.prcIndex);
+  doc.iPrcFound = 0;
+  doc.fcPrcFound = 0;
   if (doc.fcClx == 0) {
     SOReportError(ErrorDamagedData, proc);
     return;
