@@ -660,6 +660,47 @@ TEST_F(DocumentProperties, DamagedStreamsNeitherHangNorLeaveTheStream) {
   readEach(docSummary, kDocSummaryStream);
 }
 
+// A property list that names one long title a thousand times, or a section list that names one
+// section a thousand times, would have the host receive a million characters from a stream of a
+// few kilobytes. In a sound stream every section and every value has bytes of its own, so the host
+// receives no more than a few characters per byte of the stream: the first title whole, and word
+// that the stream is damaged.
+TEST_F(DocumentProperties, OverlappingValuesAndSectionsCostNoMoreThanTheStreamHolds) {
+  constexpr uint32_t kTimesListed = 1000;
+  constexpr uint32_t kTitleBytes = 1000;
+  const std::string title(kTitleBytes - 1, 't');
+  constexpr uint32_t kHeaderBytes = kSectionListStart;
+  // The same value named by every entry of one section's property list.
+  Bytes values;
+  values.u16(kByteOrderMark).u16(0).u32(kWriterSystem).zeros(16).u32(1);
+  values.append(std::vector<uint8_t>(kSummaryFmtid.begin(), kSummaryFmtid.end())).u32(kHeaderBytes + kSectionListEntry);
+  const uint32_t ibTitle = 8 + 8 * kTimesListed;
+  values.u32(ibTitle + static_cast<uint32_t>(Lpstr(title).bytes.size())).u32(kTimesListed);
+  for (uint32_t i = 0; i < kTimesListed; ++i) values.u32(PidTitle).u32(ibTitle);
+  values.append(Lpstr(title).bytes);
+  // The same section named by every entry of the section list.
+  Bytes sections;
+  sections.u16(kByteOrderMark).u16(0).u32(kWriterSystem).zeros(16).u32(kTimesListed);
+  const uint32_t ibSection = kHeaderBytes + kSectionListEntry * kTimesListed;
+  for (uint32_t i = 0; i < kTimesListed; ++i) {
+    sections.append(std::vector<uint8_t>(kSummaryFmtid.begin(), kSummaryFmtid.end())).u32(ibSection);
+  }
+  const uint32_t ibValue = 16;  // after the section's size, its count and its one list entry
+  sections.u32(ibValue + static_cast<uint32_t>(Lpstr(title).bytes.size())).u32(1).u32(PidTitle).u32(ibValue);
+  sections.append(Lpstr(title).bytes);
+
+  constexpr uint32_t kCharactersPerStreamByte = 4;
+  for (const std::vector<uint8_t>& stream : {values.data(), sections.data()}) {
+    Summary(stream);
+    Read();
+    const std::u16string text = recorder.Text();
+    EXPECT_LE(text.size(), kCharactersPerStreamByte * stream.size());
+    EXPECT_EQ(text.substr(0, title.size()), std::u16string(title.begin(), title.end()));
+    EXPECT_EQ(recorder.Of("SOReportError").size(), 1u);
+    ExpectBalancedTags(recorder);
+  }
+}
+
 TEST_F(DocumentProperties, AFailedHostReadEndsTheStreamsData) {
   Summary(PropertySet({{kSummaryFmtid, {{PidTitle, Lpstr("T")}}}}));
   DocSummary(PropertySet({{kDocSummaryFmtid, {{PidCompany, Lpstr("C")}}}}));

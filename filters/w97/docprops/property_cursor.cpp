@@ -6,7 +6,11 @@
 #include "frame/char_stream.h"
 
 PropertyCursor::PropertyCursor(const PropertySetStream& stream, uint64_t position)
-    : chars_(stream.chars), cb_(stream.cb), pfInputFailed_(stream.pfInputFailed), position_(0) {
+    : chars_(stream.chars),
+      cb_(stream.cb),
+      pfCutShort_(stream.pfCutShort),
+      pcbReadsLeft_(stream.pcbReadsLeft),
+      position_(0) {
   if (position >= cb_) {
     Overrun();
     return;
@@ -22,8 +26,8 @@ void PropertyCursor::skip(uint64_t count) {
   position_ += static_cast<uint32_t>(count);
 }
 
-void PropertyCursor::InputFailed() {
-  *pfInputFailed_ = true;
+void PropertyCursor::CutShort() {
+  *pfCutShort_ = true;
   Overrun();
 }
 
@@ -37,10 +41,17 @@ uint32_t PropertyCursor::Take(uint32_t width) {
     Overrun();
     return 0;
   }
+  // Once a read is refused every later one is too, smaller ones included: the data ends once.
+  if (width > *pcbReadsLeft_) {
+    *pcbReadsLeft_ = 0;
+    CutShort();
+    return 0;
+  }
+  *pcbReadsLeft_ -= width;
   // Another cursor may have moved the reader; within its buffered window the seek costs no input.
   // The stream's size came from the host's own position, so every position here fits a seek.
   if (VwCharTell(chars_) != position_ && VwCharSeek(chars_, static_cast<int32_t>(position_), CharSeekSet) != 0) {
-    InputFailed();
+    CutShort();
     return 0;
   }
   uint32_t value = 0;
@@ -48,7 +59,7 @@ uint32_t PropertyCursor::Take(uint32_t width) {
     const int byte = ReadByte(chars_);
     // The host delivered less than it said the stream holds: its data ends here.
     if (byte == kEndOfData) {
-      InputFailed();
+      CutShort();
       return 0;
     }
     value |= static_cast<uint32_t>(byte) << (8 * i);

@@ -1,20 +1,26 @@
 // The one door for the bytes of a property-set stream: a cursor that reads little-endian values
 // forward from a position of the stream, through the stream's buffered reader, and never past the
 // stream's end. A read past the end yields 0 and marks the cursor as overrun, so a parser reads its
-// fields and then checks once; a string or a count thus ends where the stream ends.
+// fields and then checks once; a string or a count thus ends where the stream ends. The cursors
+// over one stream share a bound on the bytes they read, past which the data has ended as well.
 #pragma once
 
 #include <cstdint>
 
 struct W97CharStream;
 
-// A property-set stream: its buffered reader, the number of bytes it holds, and where a cursor
-// notes that the host failed to deliver bytes inside that size (the reading then cannot be whole,
-// which the host must be told, unlike data that merely ends early).
+// A property-set stream: its buffered reader, the number of bytes it holds, where a cursor notes
+// that the reading cannot be whole (which the host must be told, unlike data that merely ends
+// early), and the bytes that all cursors over the stream may still read together.
 struct PropertySetStream {
   W97CharStream* chars;
   uint32_t cb;
-  bool* pfInputFailed;
+  // The host failed to deliver bytes inside the stream's size, or the reads were used up.
+  bool* pfCutShort;
+  // Sections and values that a stream names more than once, or that overlap, would have the
+  // same bytes read, and sent to the host, over and over; this bound keeps the work in
+  // proportion to the stream's size. A read beyond it finds the data ended.
+  uint64_t* pcbReadsLeft;
 };
 
 // Cursors over one stream may be used in turn: each puts the reader back at its own position.
@@ -37,11 +43,12 @@ class PropertyCursor {
  private:
   uint32_t Take(uint32_t width);
   void Overrun();
-  void InputFailed();
+  void CutShort();
 
   W97CharStream* chars_;
   uint32_t cb_;
-  bool* pfInputFailed_;
+  bool* pfCutShort_;
+  uint64_t* pcbReadsLeft_;
   uint32_t position_;
   bool overran_ = false;
 };

@@ -397,6 +397,11 @@ void SUMHandleDocumentSummaryInformation(const PropertySetStream& set, W97Proc* 
 
 using StreamHandler = void (*)(const PropertySetStream& set, W97Proc* proc);
 
+// A sound stream has each of its bytes read at most twice (a section's property list once for its
+// code page and once for its properties, a name's count once for the dictionary and once for the
+// name), so it never needs this many reads a byte; one that does names the same bytes again.
+constexpr uint64_t kReadsPerStreamByte = 4;
+
 // Most documents lack one set or the other, so a stream that does not open is no fault. A stream
 // that opened but could not be read whole lost properties, which the host is told of.
 void HandlePropertySetStream(const char* name, StreamHandler handler, W97Proc* proc) {
@@ -404,11 +409,14 @@ void HandlePropertySetStream(const char* name, StreamHandler handler, W97Proc* p
   if (file == nullptr) return;
   if (W97CharStream* chars = VwBlockToChar(file)) {
     // The stream's size bounds every read of it; a stream that cannot tell its size is not read.
-    bool fInputFailed = VwCharSeek(chars, 0, CharSeekEnd) != 0;
-    if (!fInputFailed) {
-      handler(PropertySetStream{.chars = chars, .cb = VwCharTell(chars), .pfInputFailed = &fInputFailed}, proc);
+    bool fCutShort = VwCharSeek(chars, 0, CharSeekEnd) != 0;
+    if (!fCutShort) {
+      const uint32_t cb = VwCharTell(chars);
+      uint64_t cbReadsLeft = kReadsPerStreamByte * cb;
+      handler(PropertySetStream{.chars = chars, .cb = cb, .pfCutShort = &fCutShort, .pcbReadsLeft = &cbReadsLeft},
+              proc);
     }
-    if (fInputFailed) SOReportError(ErrorDamagedData, proc);
+    if (fCutShort) SOReportError(ErrorDamagedData, proc);
     VwCharToBlock(chars);
   } else {
     SOReportError(ErrorOutOfMemory, proc);
