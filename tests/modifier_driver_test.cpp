@@ -77,6 +77,22 @@ TEST(ModifierDriver, AParagraphSendsItsFormattingOnlyWhenItsExceptionChanges) {
             "SOPutChar \"D\"\nSOPutBreak(1,0) -> 0\nSOPutBreak(2,0) -> 0\n");
 }
 
+TEST(ModifierDriver, AParagraphKeepsOnlyWhatItsOwnExceptionGives) {
+  // Keep together and keep with next go to the host in one call: a paragraph whose exception gives
+  // one of them sends the other off, whatever the paragraph before it gave. The same holds for
+  // the formatting sent again after a stop.
+  const Doc doc =
+      Doc().text("Heading").paragraph(0, Sprm(sprmPFKeepFollow, {1})).text("Body").paragraph(0, Sprm(sprmPFKeep, {1}));
+  const auto keeps = [&](const HostOptions& options) {
+    return Where(TextCalls(ReadThrough(doc, options).recorder),
+                 [](const Event& e) { return e.call == "SOSetAttribute" && e.args[0] == AttrKeep; })
+        .Render();
+  };
+  EXPECT_EQ(keeps({}), "SOSetAttribute(57,2,0,0)\nSOSetAttribute(57,1,0,0)\n");
+  const HostOptions stopping{.answerBreak = [](uint32_t code) { return code == BreakParagraph ? 1u : 0u; }};
+  EXPECT_EQ(keeps(stopping), "SOSetAttribute(57,2,0,0)\nSOSetAttribute(57,1,0,0)\nSOSetAttribute(57,1,0,0)\n");
+}
+
 TEST(ModifierDriver, APiecesModifierFormatsTheTextOfThePiece) {
   Doc hundredLists;
   for (uint16_t k = 0; k < 100; ++k) hundredLists.prc(SprmWord(sprmCHps, static_cast<uint16_t>(20 + k)));

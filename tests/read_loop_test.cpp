@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "structure/definition_records.h"
 #include "structure/story.h"
 #include "text_fixture.h"
 
@@ -256,6 +257,67 @@ TEST(ReadCall, StopsAndRestoresChangeNothingButTheFormattingSentAgainAtEachResum
     EXPECT_EQ(restored.reads, stopped.reads);
     EXPECT_EQ(restored.recorder.Render(), stopped.recorder.Render());
   }
+}
+
+// The list calls of each paragraph (its list, a restart, a replacement level's counter, its
+// level), from its style call to its first character; a paragraph whose formatting goes out
+// before a stop and again after it has two entries.
+std::vector<std::string> ListCallsOfEachParagraph(const Recorder& recorder) {
+  std::vector<std::string> paragraphs;
+  bool open = false;
+  bool inCounter = false;  // a counter's number text is no text of the paragraph
+  for (const Event& e : recorder.events) {
+    const bool attribute = e.call == "SOSetAttribute";
+    const bool styleCall = attribute && e.args[0] == AttrApplyStyle && (e.args[2] & kListDefinitionBit) == 0;
+    const bool listCall =
+        (attribute && (e.args[0] == AttrApplyStyle || e.args[0] == AttrListRestart || e.args[0] == AttrListLevel)) ||
+        e.call == "SODefineCounter";
+    if ((e.call == "SOBeginTag" || e.call == "SOEndTag") && e.args[0] == TagCounter) {
+      inCounter = e.call == "SOBeginTag";
+    } else if (styleCall) {
+      paragraphs.emplace_back();
+      open = true;
+    } else if (e.call == "SOPutChar" && !inCounter) {
+      open = false;
+    } else if (open && listCall) {
+      Recorder one;
+      one.events = {e};
+      paragraphs.back() += one.Render();
+    }
+  }
+  return paragraphs;
+}
+
+TEST(ReadCall, AParagraphsListRestartAndReplacementLevelGoOutAgainAfterAStop) {
+  // Override 1 restarts level 0 of the list at 5; override 2 replaces level 0 with a level of
+  // its own. Each paragraph's formatting that goes out again after a stop must say what it said
+  // before the stop, or a host that takes the second statement as the paragraph's loses the
+  // restart, and finds its replacement level under another counter id.
+  const std::u16string number = {0, u'.'};
+  const Doc doc = Doc()
+                      .list({.lsid = 7, .simple = true, .levels = {{.numberText = number}}})
+                      .listOverride({.lsid = 7, .levels = {{.ilvl = 0, .startAt = 5}}})
+                      .listOverride({.lsid = 7, .levels = {{.ilvl = 0, .formatting = ListLevel{.numberText = number}}}})
+                      .text("plain")
+                      .paragraph()
+                      .text("five")
+                      .paragraph(0, SprmWord(sprmPIlfo, 1))
+                      .text("six")
+                      .paragraph(0, SprmWord(sprmPIlfo, 1))
+                      .text("replaced")
+                      .paragraph(0, SprmWord(sprmPIlfo, 2));
+  const std::vector<std::string> plain = ListCallsOfEachParagraph(ReadThrough(doc).recorder);
+  ASSERT_EQ(plain.size(), 4u);
+  EXPECT_NE(plain[1].find("SOSetAttribute(30,10,0,4)"), std::string::npos) << plain[1];
+  EXPECT_EQ(plain[2].find("SOSetAttribute(30,"), std::string::npos) << plain[2];
+  EXPECT_NE(plain[3].find("SODefineCounter(10,0) [80,1,1,1,0,0,0x50000000,0,10]"), std::string::npos) << plain[3];
+
+  HostOptions stopping;
+  stopping.answerBreak = StopEverywhere;
+  const std::vector<std::string> stepwise = ListCallsOfEachParagraph(ReadThrough(doc, stopping).recorder);
+  // The first paragraph goes out once; every later one before its stop and again after it.
+  const std::vector<std::string> expected = {plain[0], plain[1], plain[1], plain[2], plain[2], plain[3], plain[3]};
+  EXPECT_EQ(stepwise, expected);
 }
 
 TEST(ReadCall, ReferencesBookmarksAndFieldsAtTheFirstCharacterAreNoDamage) {

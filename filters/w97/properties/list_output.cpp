@@ -72,6 +72,11 @@ uint8_t ListLevelOf(uint8_t ilvl) { return ilvl < kListLevels ? ilvl : static_ca
 
 // ---- Word 97 lists ----
 
+// Only the main story's paragraphs are sent again at a resume.
+void NoteParagraphNumbering(ParagraphNumbering what, W97Proc* proc) {
+  if (InMainStory(proc)) proc->resume.paragraphNumbering = what;
+}
+
 // The level's replacement, read from the table stream, goes out as a counter of its own with the
 // next override number. A level's own formatting cannot bring in another replacement: that would
 // recurse through the level output without end.
@@ -82,6 +87,7 @@ void SendReplacementLevel(uint8_t ilvl, W97Proc* proc) {
   doc.ilvlCur = ilvl;
   lvlf_reader(doc.hTableStream, kReadLevel, proc);
   const uint32_t n = proc->resume.cLvlOverride++;
+  NoteParagraphNumbering(NumberingReplaced, proc);
   lvlf_to_counter(doc.hTableStream, n, kOverrideLevel, proc);
 }
 
@@ -102,6 +108,7 @@ void ApplyLevelOverride(uint32_t fcLfoLvl, uint8_t ilvl, W97Proc* proc) {
   } else if ((flags & kLfolvlStartAt) != 0 && fcLfoLvl != proc->resume.fcLastRestart) {
     SOSetAttribute(AttrListRestart, CounterList, ilvl, iStartAt - 1, proc);
     proc->resume.fcLastRestart = fcLfoLvl;
+    NoteParagraphNumbering(NumberingRestarted, proc);
   }
   VwCharSeek(table, static_cast<int32_t>(resumeAt), CharSeekSet);
 }
@@ -279,4 +286,14 @@ void SendListMembership(PAP* pap, W97Proc* proc) {
   }
   // The next paragraph's exception is applied again, so that its list is sent again.
   story->fkpPapx.bxApplied = kBxNone;
+}
+
+void StartParagraphNumbering(W97Proc* proc) { proc->resume.paragraphNumbering = NumberingUntouched; }
+
+void RepeatParagraphNumbering(W97Proc* proc) {
+  ResumeState& resume = proc->resume;
+  // No level override lies at position 0, so the restart is no longer the last one sent.
+  if (resume.paragraphNumbering == NumberingRestarted) resume.fcLastRestart = 0;
+  if (resume.paragraphNumbering == NumberingReplaced && resume.cLvlOverride != 0) --resume.cLvlOverride;
+  resume.paragraphNumbering = NumberingUntouched;
 }

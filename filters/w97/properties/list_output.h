@@ -11,3 +11,9 @@ struct W97Proc;
 void SendListRemoved(PAP* pap, W97Proc* proc);
 // The paragraph's exception named its list or level.
 void SendListMembership(PAP* pap, W97Proc* proc);
+// The main story's next paragraph goes out: what its list output does is noted from here on.
+void StartParagraphNumbering(W97Proc* proc);
+// The main story's paragraph goes out again after a resume: the numbering state is put back to
+// where it was before it went out the first time, so that its restart goes out again and its
+// replacement level again under the same counter id.
+void RepeatParagraphNumbering(W97Proc* proc);

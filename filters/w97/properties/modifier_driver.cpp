@@ -20,6 +20,7 @@
 #include "frame/host_calls.h"
 #include "frame/proc.h"
 #include "properties/char_output.h"
+#include "properties/list_output.h"
 #include "properties/para_output.h"
 #include "properties/sprm_codes.h"
 #include "properties/sprm_interpreter.h"
@@ -279,12 +280,15 @@ void ZeroFirst(T* entries, uint16_t count) {
   if (entries != nullptr && count != 0) memset(entries, 0, sizeof(T) * count);
 }
 
-// What a paragraph never inherits from the one before: a drop cap, the table marks and the tab
-// changes of its own exception.
+// What a paragraph never inherits from the one before: a drop cap, the table marks, the tab
+// changes of its own exception, and the two keeps. Both keeps go to the host in one call when the
+// exception gives either, so the one it does not give must not be the previous paragraph's.
 void ClearParagraphOnlyFields(PAP* pap) {
   pap->dcs = 0;
   pap->fInTable = 0;
   pap->fTtp = 0;
+  pap->fKeep = 0;
+  pap->fKeepFollow = 0;
   pap->cTabDel = 0;
   pap->cTab = 0;
   ZeroFirst(pap->rgdxaTab, pap->cTabAlloc);
@@ -335,6 +339,7 @@ void modifier_processor(uint16_t flags, W97Proc* proc) {
   bool fSendRun = false;
   bool fParagraphInCurrentPiece = false;
 
+  if ((flags & ApplyParagraph) && InMainStory(proc)) StartParagraphNumbering(proc);
   if ((flags & ApplyParagraph) && ParagraphExceptionChanged(*story)) {
     fParagraphInCurrentPiece = ApplyParagraphException(story, proc);
     fSendParagraph = true;

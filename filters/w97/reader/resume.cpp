@@ -11,6 +11,7 @@
 #include "frame/item_list.h"
 #include "frame/proc.h"
 #include "properties/defaults.h"
+#include "properties/list_output.h"
 #include "properties/modifier_driver.h"
 #include "reader/story_text.h"
 #include "structure/fkp.h"
@@ -170,9 +171,11 @@ void RebuildTextBoxes(W97Story& parent, uint32_t cpResume, uint32_t iFldResume, 
   if (parent.txbxWindow.cEntries != 0) txbx_handler(&parent.txbxWindow, proc);
 }
 
-// The main story's text and the formatting at its position, sent whole.
+// The main story's text and the formatting at its position, sent whole, its list numbering as
+// it went out before the stop.
 void RebuildMainText(W97Story& main, W97Proc* proc) {
   FetchStoryText(proc);
+  RepeatParagraphNumbering(proc);
   pap_init(&main, proc);
   main.fkpPapx.bxApplied = kBxNone;
   character_prop_finder(proc);

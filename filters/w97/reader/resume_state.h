@@ -22,6 +22,15 @@ enum ResumeStorySlot {
   ResumeStorySlots,
 };
 
+// What the list output of the main story's current paragraph did to the numbering state below
+// (cLvlOverride, fcLastRestart). A read call that resumes sends that paragraph's formatting again,
+// and it must do the same again: the host takes the second statement as the paragraph's.
+enum ParagraphNumbering : uint8_t {
+  NumberingUntouched = 0,
+  NumberingRestarted = 1,  // a level override's restart went out
+  NumberingReplaced = 2,   // a replacement level went out under the next override number
+};
+
 // The list position of the current story: ilvl, ilfo and the two list words after them.
 struct W97ListBytes {
   uint8_t ilvl;
@@ -47,6 +56,7 @@ struct ResumeState {
   uint32_t cpSedLim;
   uint8_t fltResume;
   uint8_t fTableOpenResume;
+  uint8_t paragraphNumbering;  // ParagraphNumbering of the main story's current paragraph
   uint32_t iBkfResume;
   uint32_t iBklResume;
   uint32_t iTxbxResume;
