@@ -4,6 +4,8 @@
 // as a linked file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "frame/host/routines.h"
@@ -21,6 +23,7 @@ namespace {
 
 constexpr uint32_t kPicBytes = 68;
 constexpr uint32_t kHeaderBytes = 8;
+constexpr size_t kRecordLengthOffset = 4;  // in a record's header, after its version, instance and type
 constexpr uint32_t kBseFixedBytes = 36;
 constexpr uint32_t kBlipIdBytes = 16;
 constexpr uint32_t kTagByte = 1;
@@ -129,6 +132,28 @@ TEST_F(PicHandlerTest, APictTakesItsSizeFromItsMetafileHeader) {
   const SOGraphicDesc graphic = Graphic();
   EXPECT_EQ(graphic.dxaWidth, 1440u);
   EXPECT_EQ(graphic.dyaHeight, 720u);
+}
+
+// A shape container whose length runs past its own records, up to the end of the picture's entry
+// or beyond it, takes the picture store entry after them into its body: the picture is still
+// found there.
+TEST_F(PicHandlerTest, AShapeContainerThatClaimsTooMuchKeepsItsPicture) {
+  const RecordBytes shape = Shape(1025, {Prop(0x4104, 1)});
+  const RecordBytes bse = Bse(BitmapBlip(kBlipPng, kPngInstance, kTenBytes));
+  const auto cbBody = static_cast<uint32_t>(shape.size() - kHeaderBytes);
+  for (const uint32_t cbClaimed : {cbBody + static_cast<uint32_t>(bse.size()), 0x7FFFFFF0u}) {
+    SCOPED_TRACE(cbClaimed);
+    host_ = Recorder{};
+    RecordBytes claiming = shape;
+    const RecordBytes length = Le32(cbClaimed);
+    std::copy(length.begin(), length.end(), claiming.begin() + kRecordLengthOffset);
+    Add("Data", PictureEntry({}, Join({claiming, bse})));
+    PlacePicture(0);
+    EXPECT_EQ(Locations(), "SOBeginDescription(0) -> 1\nSOSetAttribute(193,1,81,0)\nSOSetAttribute(193,8," +
+                               std::to_string(BlipDataOffset(shape, kBlipIdBytes + kTagByte)) +
+                               ",10)\nSOSetAttribute(194,0,0,0)\n");
+    EXPECT_EQ(Graphics().size(), 1u);
+  }
 }
 
 TEST_F(PicHandlerTest, ABlipOfAKindTheHostDoesNotReadPlacesNothing) {
@@ -261,6 +286,51 @@ TEST_F(PicHandlerTest, DamagedLengthsStayInsideTheStream) {
   }
   EXPECT_EQ(ranges[0].args[3], cbData - kPicBytes) << "a raw picture runs to the stream's end";
   EXPECT_EQ(ranges[2].args[3], 10u) << "a metafile's data ends with its BLIP";
+}
+
+// Every picture character walks its shape's records, and any number of them may name one entry of
+// "Data". Walked in full for each of them, a shape of many records, or of many full property
+// tables, made a file of a few hundred kilobytes take tens of seconds; a picture's shape holds a
+// few records and sets each property once, and walks bounded to that keep the read linear.
+TEST(PicturesInTheText, ManyPictureCharactersOfOneLargeShapeAreReadInLinearTime) {
+  constexpr int kPictures = 4000;
+  constexpr int kFillerRecords = 16000;
+  constexpr int kFullTables = 4;
+  constexpr uint16_t kUnusedRecord = 0xF010;   // a shape's anchor record, which the walk passes over
+  constexpr uint16_t kUnusedProperty = 0x7F;   // the shape's protection, which a picture does not use
+  constexpr size_t kFullTableEntries = 0xFFF;  // a table's count is the record's 12-bit instance
+  RecordBytes records;
+  for (int i = 0; i < kFillerRecords; ++i) {
+    const RecordBytes filler = Record(kUnusedRecord, 0, 0, {});
+    records.insert(records.end(), filler.begin(), filler.end());
+  }
+  const std::vector<ShapeProp> fullTable(kFullTableEntries, Prop(kUnusedProperty, 0));
+  RecordBytes tables;
+  for (int i = 0; i < kFullTables; ++i) {
+    const RecordBytes table = Opt(fullTable);
+    tables.insert(tables.end(), table.begin(), table.end());
+  }
+  const RecordBytes png = Bse(BitmapBlip(kBlipPng, kPngInstance, kTenBytes));
+  const struct {
+    const char* what;
+    RecordBytes shape;
+  } cases[] = {
+      {"many records", Container(kSpContainer, {Sp(1025), Opt({Prop(0x4104, 1)}), records})},
+      {"many property tables", Container(kSpContainer, {Sp(1025), Opt({Prop(0x4104, 1)}), tables})},
+  };
+  const std::vector<uint8_t> picture =
+      Join({{sprmCPicLocation & 0xFF, sprmCPicLocation >> 8}, Le32(0), {sprmCFSpec & 0xFF, sprmCFSpec >> 8, 1}});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Doc doc;
+    for (int i = 0; i < kPictures; ++i) doc.text("x").special(0x01, picture);
+    const std::vector<uint8_t> bytes = doc.paragraph().stream("Data", PictureEntry({}, Join({c.shape, png}))).build();
+    const auto start = std::chrono::steady_clock::now();
+    const ReadOutcome read = ReadDocument(bytes);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(read.recorder.Of("SOPutGraphic").size(), size_t{kPictures}) << "each picture is still placed";
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
+  }
 }
 
 // ---- WordArt and the drawing support filter ----

@@ -52,6 +52,14 @@ const BlipKind* BlipKindOf(uint16_t type) {
 
 enum class ShapeFound { NoPicture, Picture, WordArt };
 
+// A picture's shape is a container of a few records (its Sp record, its property tables, its
+// anchor and client data) followed by its picture store entry, and a shape gives each of its
+// properties once, a few dozen of them. Every picture character walks its shape again, and any
+// number of them may name the same bytes of "Data": the walks stop after these many records and
+// properties, so that such a file is not read again at length for each of its picture characters.
+constexpr uint32_t kMaxShapeRecords = 64;
+constexpr uint32_t kMaxShapeProperties = 1024;
+
 // A string property's data ends with a zero unit, which is not part of the text.
 void ReplaceWordString(W97WordString* slot, StreamWindow data, W97Proc* proc) {
   free(slot->block);
@@ -96,22 +104,42 @@ bool TakeShapeProperty(const ShapeProperty& property, W97PicInfo* pic, W97Proc* 
 // The shape container's property tables; false for WordArt.
 bool ReadShapeProperties(StreamWindow body, W97PicInfo* pic, W97Proc* proc) {
   bool fWordArt = false;
+  uint32_t cProperties = 0;
   DrawingRecord record;
-  while (!fWordArt && NextDrawingRecord(&body, &record)) {
+  for (uint32_t cRecords = 0; !fWordArt && cRecords < kMaxShapeRecords && cProperties < kMaxShapeProperties &&
+                              NextDrawingRecord(&body, &record);
+       ++cRecords) {
     if (!IsPropertyTable(record.type)) continue;
     ForEachShapeProperty(record, [&](const ShapeProperty& property) {
       fWordArt = !TakeShapeProperty(property, pic, proc);
-      return !fWordArt;
+      return !fWordArt && ++cProperties < kMaxShapeProperties;
     });
   }
   return !fWordArt;
 }
 
-// Walks the shape's records up to its picture store entry, whose body it leaves in bse.
+// The picture store entry among the records of body, whose body it leaves in bse.
+bool FindPictureStoreEntry(StreamWindow body, StreamWindow* bse) {
+  DrawingRecord record;
+  for (uint32_t cRecords = 0; cRecords < kMaxShapeRecords && NextDrawingRecord(&body, &record); ++cRecords) {
+    if (record.type == RecBse) {
+      *bse = record.body;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Walks the shape's records up to its picture store entry, whose body it leaves in bse. A shape
+// container whose length runs past its own records takes the entry that follows them into its
+// body, where the entry is looked for too.
 ShapeFound EscherNextBlip(StreamWindow shape, StreamWindow* bse, W97PicInfo* pic, W97Proc* proc) {
   DrawingRecord record;
-  while (NextDrawingRecord(&shape, &record)) {
-    if (record.type == RecSpContainer && !ReadShapeProperties(record.body, pic, proc)) return ShapeFound::WordArt;
+  for (uint32_t cRecords = 0; cRecords < kMaxShapeRecords && NextDrawingRecord(&shape, &record); ++cRecords) {
+    if (record.type == RecSpContainer) {
+      if (!ReadShapeProperties(record.body, pic, proc)) return ShapeFound::WordArt;
+      if (FindPictureStoreEntry(record.body, bse)) return ShapeFound::Picture;
+    }
     if (record.type == RecBse) {
       *bse = record.body;
       return ShapeFound::Picture;
