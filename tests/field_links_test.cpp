@@ -371,6 +371,24 @@ TEST(LinkFields, AReferenceNamesItsBookmark) {
   }
 }
 
+TEST(LinkFields, AReferenceInAnotherReferencesResultOpensNoSecondRun) {
+  // A bookmark's text that holds a cross-reference: the story keeps one reference run, which the
+  // inner field's end closes.
+  const Doc doc = Doc()
+                      .fieldBegin(FieldRef)
+                      .text(" REF Outer ")
+                      .fieldSeparator()
+                      .text("a")
+                      .field(FieldRef, " REF Inner ", "b")
+                      .text("c")
+                      .fieldEnd()
+                      .paragraph();
+  const Recorder text = TextCalls(ReadThrough(doc).recorder);
+  EXPECT_EQ(Only(text, {"SOPutChar", "SOBeginTag", "SOEndTag"}).Render(),
+            "SOBeginTag(0x801D0010,5) [0,0,5,0xFFFFFFFF]\nSOPutChar \"ab\"\nSOEndTag(0x801D0010,0xFFFFFFFF)\n"
+            "SOPutChar \"c\"\n");
+}
+
 TEST(LinkFields, TheWordsOfAnInstructionSkipSwitchesButNotTheirArguments) {
   const std::u16string instruction = u" REF \\* MERGEFORMAT \"two words\" \\\\server\\share ";
   std::vector<uint16_t> text(instruction.begin(), instruction.end());

@@ -4,7 +4,10 @@
 // and date results go out in their tagged runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "reader/field_types.h"
 #include "reader/fields.h"
@@ -128,6 +131,23 @@ TEST(Fields, AMacroButtonShowsItsTextAfterTheMacroName) {
   }
 }
 
+TEST(Fields, AMacroButtonsTextGoesOnAfterAFieldInIt) {
+  // A symbol without a result ends in the button's text; the text after it is the button's too.
+  const Doc doc = Doc()
+                      .fieldBegin(FieldMacroButton)
+                      .text("MACROBUTTON DoIt Press ")
+                      .fieldBegin(FieldSymbol)
+                      .text(" SYMBOL 65 ")
+                      .fieldEnd()
+                      .text(" here")
+                      .fieldEnd()
+                      .text(".")
+                      .paragraph();
+  EXPECT_EQ(FieldCalls(doc),
+            "SOPutChar \"Press \"\nSOBeginTag(0x20200008,0) [8,1]\nSOPutChar \"A\"\n"
+            "SOEndTag(0x20200008,0xFFFFFFFF)\nSOPutChar \" here.\"\n");
+}
+
 TEST(Fields, AGotoButtonIsAHyperlinkToTheBookmarkItNames) {
   // CP 0 the begin character, 1 to 20 the instruction, 21 the end character: the button's text
   // is delivered up to the limit at the end character, the location of the link.
@@ -163,6 +183,76 @@ TEST(Fields, ADateResultIsTaggedWithItsLocationUntilTheFieldOrParagraphEnds) {
                   .starts_with(tag + "SOPutChar \"1.2.03\"\nSOEndTag(0x210010,0xFFFFFFFF)\n"));
   EXPECT_TRUE(DateCalls(Doc().field(FieldDate, " DATE ", "1.2.\r03").paragraph())
                   .starts_with(tag + "SOPutChar \"1.2.\"\nSOEndTag(0x210010,0xFFFFFFFF)\nSOPutChar \"03\"\n"));
+}
+
+TEST(Fields, ATextThatEndsInsideAFieldLeavesNoRunOfItOpen) {
+  // The field's end is missing: the runs its begin and separator opened end with the text.
+  const struct {
+    const char* what;
+    Doc doc;
+    uint32_t tag;
+  } cases[] = {
+      {"a table of contents", Doc().fieldBegin(FieldToc).text(" TOC ").fieldSeparator().text("Intro").paragraph(),
+       TagToc},
+      {"an index", Doc().fieldBegin(FieldIndex).text(" INDEX ").fieldSeparator().text("Entry").paragraph(), TagIndex},
+      {"a reference", Doc().fieldBegin(FieldRef).text(" REF x ").fieldSeparator().text("see").paragraph(),
+       TagReference},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Recorder text = TextCalls(ReadThrough(c.doc).recorder);
+    const auto Count = [&](const char* call) {
+      return std::count_if(text.events.begin(), text.events.end(),
+                           [&](const Event& e) { return e.call == call && e.args[0] == c.tag; });
+    };
+    EXPECT_EQ(Count("SOBeginTag"), 1);
+    EXPECT_EQ(Count("SOEndTag"), 1);
+  }
+}
+
+// Where bytes of the text lie in "WordDocument", so that a test can damage them there.
+uint32_t WordDocumentOffset(const Doc& doc, const std::string& bytes) {
+  for (const CfbEntry& entry : doc.streams()) {
+    if (entry.path != "WordDocument") continue;
+    const auto at = std::search(entry.data.begin(), entry.data.end(), bytes.begin(), bytes.end());
+    EXPECT_NE(at, entry.data.end());
+    return static_cast<uint32_t>(at - entry.data.begin());
+  }
+  ADD_FAILURE() << "no WordDocument stream";
+  return 0;
+}
+
+TEST(Fields, AFieldThatATextBoxLeavesOpenEndsWithTheBox) {
+  // The box's field characters after the instruction are blanks: its text ends inside the field.
+  const Doc sound = Doc()
+                        .textBox("a")
+                        .textBoxField(FieldRef, " REF x ", "r")
+                        .textBox("next")
+                        .text("one")
+                        .paragraph()
+                        .text("two")
+                        .paragraph();
+  const uint32_t instruction = WordDocumentOffset(sound, " REF x \x14r\x15");
+  const uint32_t separator = instruction + 7;
+  const uint32_t end = separator + 2;
+  const HostOptions stopEverywhere{.answerBreak = [](uint32_t code) { return code == BreakParagraph ? 1u : 0u; }};
+
+  // Without its separator the instruction runs to the box's end; the main text still stops at
+  // each paragraph.
+  const Doc noSeparator = Doc(sound).patch("WordDocument", separator, {' '}).patch("WordDocument", end, {' '});
+  EXPECT_EQ(ReadThrough(noSeparator, stopEverywhere).reads, ReadThrough(sound, stopEverywhere).reads);
+  EXPECT_EQ(TextRendered(noSeparator, {"SOPutChar"}), "SOPutChar \"anextonetwo\"\n");
+
+  // Without its end the reference run closes inside the box.
+  const Doc noEnd = Doc(sound).patch("WordDocument", end, {' '});
+  std::vector<std::pair<std::string, uint32_t>> tags;
+  for (const Event& e : TextCalls(ReadThrough(noEnd).recorder).events) {
+    if (e.call == "SOBeginTag" || e.call == "SOEndTag") tags.emplace_back(e.call, e.args[0]);
+  }
+  const std::vector<std::pair<std::string, uint32_t>> expected = {
+      {"SOBeginTag", TagTextBox}, {"SOBeginTag", TagReference}, {"SOEndTag", TagReference},
+      {"SOEndTag", TagTextBox},   {"SOBeginTag", TagTextBox},   {"SOEndTag", TagTextBox}};
+  EXPECT_EQ(tags, expected);
 }
 
 // A link target as long as browsers take: 2,083 units.

@@ -40,4 +40,52 @@ TEST(NestedHyperlinks, WithoutAResultTheLinkOpensAtTheFieldsEnd) {
             "SOEndTag(0x8003000C,0xFFFFFFFF)\n");
 }
 
+TEST(NestedHyperlinks, ALinkInsideAnOpenRunOpensNoSecondOne) {
+  // The story keeps one hyperlink run, which one end closes: a second begin inside it would be
+  // left open for good.
+  const Doc outerLink = Doc().fieldBegin(FieldHyperlink).text(" HYPERLINK \"http://x.org/\" ").fieldSeparator();
+  const struct {
+    const char* what;
+    Doc doc;
+  } cases[] = {
+      {"a hyperlink after the run that one without a result left open",
+       Doc()
+           .fieldBegin(kQuoteField)
+           .text(" QUOTE ")
+           .fieldSeparator()
+           .fieldBegin(FieldHyperlink)
+           .text(" HYPERLINK \"http://x.org/\" ")
+           .fieldEnd()
+           .text("a")
+           .fieldEnd()
+           .field(FieldHyperlink, " HYPERLINK \"http://y.org/\" ", "b")
+           .text("c")
+           .paragraph()},
+      {"a hyperlink in a hyperlink's result", Doc(outerLink)
+                                                  .text("a")
+                                                  .field(FieldHyperlink, " HYPERLINK \"http://y.org/\" ", "b")
+                                                  .fieldEnd()
+                                                  .text("c")
+                                                  .paragraph()},
+      {"a button in a hyperlink's result", Doc(outerLink)
+                                               .text("a")
+                                               .fieldBegin(FieldGotoButton)
+                                               .text("GOTOBUTTON Target b")
+                                               .fieldEnd()
+                                               .fieldEnd()
+                                               .text("c")
+                                               .paragraph()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string calls = Where(TextCalls(ReadThrough(c.doc).recorder), [](const Event& e) {
+                                return e.call == "SOPutChar" ||
+                                       ((e.call == "SOBeginTag" || e.call == "SOEndTag") && e.args[0] == TagHyperlink);
+                              }).Render();
+    EXPECT_EQ(calls,
+              "SOBeginTag(0x8003000C,5) [0,5,0]\nSOPutChar \"ab\"\nSOEndTag(0x8003000C,0xFFFFFFFF)\n"
+              "SOPutChar \"c\"\n");
+  }
+}
+
 }  // namespace

@@ -68,11 +68,14 @@ uint32_t DescribeTarget(uint32_t idAddress, uint32_t idLocation, W97Proc* proc) 
   return DescribeLocation(preset, {location}, proc);
 }
 
+// The story keeps one reference run open at a time, and one field end closes it: a reference in
+// the result of another (a bookmark's text that holds a cross-reference) opens no second run.
 void OpenReferenceRun(uint32_t idFile, uint32_t idItem, W97Proc* proc) {
   SORefDesc ref{.reserved1 = 0, .reserved2 = 0, .idTarget = 0, .reserved3 = RefDescReserved};
   ref.idTarget = DescribeTarget(idFile, idItem, proc);
-  SOBeginTag(TagReference, ref.idTarget, &ref, proc);
-  CurrentStory(proc)->fLinkOpen = 1;
+  W97Story* story = CurrentStory(proc);
+  if (story->fLinkOpen == 0) SOBeginTag(TagReference, ref.idTarget, &ref, proc);
+  story->fLinkOpen = 1;
 }
 
 // ---- Words and switches of an instruction ----
@@ -514,7 +517,10 @@ void ScanFieldTextForPrivateHref(W97Proc* proc) {
   if (idAddress == 0 && idLocation == 0) return;
   SOLinkDesc link{};
   link.idTarget = DescribeTarget(idAddress, idLocation, proc);
-  SOBeginTag(TagHyperlink, link.idTarget, &link, proc);
+  // The story keeps one hyperlink run open at a time, and one end closes it: inside an open run
+  // (a hyperlink in another's result, or one left open by a link that opened at its field's end)
+  // no further run opens, as for a hyperlink object.
+  if (story.fHyperlinkOpen == 0) SOBeginTag(TagHyperlink, link.idTarget, &link, proc);
   MarkHyperlinkOpen(proc);
 }
 

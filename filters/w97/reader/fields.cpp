@@ -34,18 +34,29 @@ constexpr uint16_t kColon = 0x3A;
 // Word nests fields a few levels deep; a document that opens more without closing them is
 // damaged, and its further fields keep their type only while they are the innermost.
 constexpr uint32_t kMaxOpenFields = 1024;
-constexpr uint32_t kFieldStackItemBytes = 4;  // the type, then three unused bytes
+// An item: the field's type, the enclosing field's collection state when the field began (what
+// the enclosing field goes on with after it), then two unused bytes.
+constexpr uint32_t kFieldStackItemBytes = 4;
+constexpr uint32_t kItemType = 0;
+constexpr uint32_t kItemEnclosingState = 1;
+constexpr uint8_t kCollectionBits = GrfFldListed | GrfFldCollecting;
 
-void PushFieldType(uint8_t flt, W97Proc* proc) {
+void PushFieldType(uint8_t flt, const W97Story& story, W97Proc* proc) {
   W97ItemList* stack = proc->doc.hFieldStack;
   if (stack == nullptr || ItemCount(stack) >= kMaxOpenFields) return;
-  const std::array<uint8_t, kFieldStackItemBytes> item = {flt, 0, 0, 0};
+  const std::array<uint8_t, kFieldStackItemBytes> item = {flt, story.grfFldEnclosing, 0, 0};
   W97LMAddItem(stack, item.data(), proc);  // a push that fails leaves the stack as it was
 }
 
-uint8_t PopFieldType(W97Proc* proc) {
-  const void* item = W97LMRemoveItem(proc->doc.hFieldStack, proc);
-  return item != nullptr ? *static_cast<const uint8_t*>(item) : uint8_t{FieldNone};
+struct OpenField {
+  uint8_t flt;
+  uint8_t grfFldEnclosing;
+};
+
+OpenField PopField(W97Proc* proc) {
+  const auto* item = static_cast<const uint8_t*>(W97LMRemoveItem(proc->doc.hFieldStack, proc));
+  if (item == nullptr) return OpenField{.flt = FieldNone, .grfFldEnclosing = 0};
+  return OpenField{.flt = item[kItemType], .grfFldEnclosing = item[kItemEnclosingState]};
 }
 
 uint8_t InnermostFieldType(W97Proc* proc) {
@@ -161,7 +172,8 @@ void OpenGotoButtonLink(W97Story* story, W97Proc* proc) {
   SORegisterString(fQuoted ? target + 1 : target, proc->doc.curCharset, cUnits, &idString, proc);
   SOLinkDesc link{};
   link.idTarget = DescribeLocation(CurrentLocationId(proc), {{LocLinkLocation, idString, 0}}, proc);
-  SOBeginTag(TagHyperlink, link.idTarget, &link, proc);
+  // Inside an open hyperlink run no second one opens: the story's one hyperlink end closes one.
+  if (story->fHyperlinkOpen == 0) SOBeginTag(TagHyperlink, link.idTarget, &link, proc);
   MarkHyperlinkOpen(proc);
 }
 
@@ -284,6 +296,21 @@ void CloseHyperlinkRun(W97Story* story, W97Proc* proc) {
   SOEndTag(TagHyperlink, TagInnermost, proc);
 }
 
+uint32_t OpenFieldCount(const W97Proc* proc) {
+  const W97ItemList* stack = proc->doc.hFieldStack;
+  return stack != nullptr ? ItemCount(stack) : 0;
+}
+
+void CloseOpenFieldRuns(W97Story* story, uint32_t cFieldsKept, W97Proc* proc) {
+  if (story->fLinkOpen) CloseLinkRun(story, proc);
+  if (story->fHyperlinkOpen) CloseHyperlinkRun(story, proc);
+  while (OpenFieldCount(proc) > cFieldsKept) {
+    const uint8_t flt = PopField(proc).flt;
+    if (flt == FieldToc) SOEndTag(TagToc, TagInnermost, proc);
+    if (flt == FieldIndex) SOEndTag(TagIndex, TagInnermost, proc);
+  }
+}
+
 bool FieldStackEmpty(const W97Proc* proc) {
   const W97ItemList* stack = proc->doc.hFieldStack;
   return stack == nullptr || ItemCount(stack) == 0;
@@ -317,6 +344,7 @@ uint32_t StringMatcher(const uint16_t* text, W97Proc*) {
 void FieldBegin(ReadCall* call, W97Proc* proc) {
   W97Story* story = CurrentStory(proc);
   const bool fListed = (story->grfLimit & LimitField) != 0;
+  const uint8_t grfFldEnclosing = story->chp.grfFld & kCollectionBits;
   story->chp.grfFld |= GrfFldCollecting;
   // A field inside the instruction of a listed field (or in the hidden result of one) is
   // skipped whole: only its end is counted.
@@ -327,11 +355,12 @@ void FieldBegin(ReadCall* call, W97Proc* proc) {
   ClearInstruction(story);
   story->fltCur = FieldNone;
   story->fcFldData = kNoFieldData;
+  story->grfFldEnclosing = grfFldEnclosing;
   if (fListed) {
     story->chp.grfFld |= GrfFldListed;
     story->fltCur = ListedFieldType(story->fldWindow);
   }
-  if (story->fltCur != FieldNone) PushFieldType(story->fltCur, proc);
+  if (story->fltCur != FieldNone) PushFieldType(story->fltCur, *story, proc);
   if (story->fltCur == FieldIndex) SOBeginTag(TagIndex, 0, nullptr, proc);
   if (story->fltCur == FieldToc) SOBeginTag(TagToc, 0, nullptr, proc);
 }
@@ -359,7 +388,7 @@ void CollectInstructionChar(ReadCall* call, W97Proc* proc) {
   if (story->fltCur == FieldNone) {
     story->fltCur = static_cast<uint8_t>(StringMatcher(story->rgchFldInstr, proc));
     if (story->fltCur != FieldNone) {
-      PushFieldType(story->fltCur, proc);
+      PushFieldType(story->fltCur, *story, proc);
       ClearInstruction(story);  // the instruction starts again after its keyword
     }
   }
@@ -423,12 +452,18 @@ void FieldEnd(ReadCall* call, W97Proc* proc) {
   }
   W97Story* story = CurrentStory(proc);
   // With no field open the end completes the current type again.
-  if (!FieldStackEmpty(proc)) story->fltCur = PopFieldType(proc);
+  uint8_t grfFldEnclosing = 0;
+  if (!FieldStackEmpty(proc)) {
+    const OpenField field = PopField(proc);
+    story->fltCur = field.flt;
+    grfFldEnclosing = field.grfFldEnclosing;
+  }
   CompleteField(story->fltCur, call, story, proc);
   if (!FieldStackEmpty(proc)) {
-    // Back in the enclosing field's result; a MACROBUTTON's collection state stays as it was.
+    // The enclosing field goes on as it stood when this one began: in its result (a MACROBUTTON's
+    // text after its macro's name included), or, with its instruction, collecting it.
     story->fltCur = InnermostFieldType(proc);
-    if (story->fltCur != FieldMacroButton) story->chp.grfFld = 0;
+    story->chp.grfFld = grfFldEnclosing;
   } else {
     story->fltCur = FieldNone;
     story->chp.grfFld = 0;

@@ -103,10 +103,11 @@ void EndEntryTable(W97Story& story, W97Proc* proc) {
 }
 
 // Word ends its main text with a paragraph outside tables and fields. A file whose text ends
-// inside a table, or inside the hyperlink run that a field nested in another's result opens at
-// its end, still leaves the host none of them open: they end before the frame that may hold them.
+// inside a table, inside a field whose end is missing, or inside the hyperlink run that a field
+// nested in another's result opens at its end, still leaves the host none of them open: they end
+// before the frame that may hold them.
 void EndMainTextRuns(W97Story& main, W97Proc* proc) {
-  if (main.fHyperlinkOpen != 0) CloseHyperlinkRun(&main, proc);
+  CloseOpenFieldRuns(&main, 0, proc);
   if (proc->doc.fTableActive != 0) {
     EndEntryTable(main, proc);
     main.fCloseTableAtEnd = 0;
@@ -160,7 +161,13 @@ void ReturnToParent(const W97Story& story, const uint8_t** pText, W97Proc* proc)
 uint32_t EndStory(const uint8_t** pText, W97Proc* proc) {
   DocState& doc = proc->doc;
   W97Story& story = Current(proc);
-  if (&story == doc.pStoryMain) EndMainTextRuns(story, proc);
+  if (&story == doc.pStoryMain) {
+    EndMainTextRuns(story, proc);
+  } else {
+    // A note, header or text box whose text ends inside a field (a damaged one) ends the field
+    // with it: its runs close inside the entry, and the parent's stops are not held back by it.
+    CloseOpenFieldRuns(&story, story.cFieldsOpenAtEntry, proc);
+  }
   // A frame run open in a note or annotation belongs to the text around it and stays open.
   if (proc->resume.fFrameOpen != 0 && doc.fInFtn == 0 && proc->resume.fInAtn == 0) EndFrame(proc);
   if (&story == doc.pStoryMain) return EndDocument(proc);

@@ -14,6 +14,7 @@
 #include "properties/defaults.h"
 #include "properties/modifier_driver.h"
 #include "properties/text_flow.h"
+#include "reader/fields.h"
 #include "reader/story_text.h"
 #include "structure/fkp.h"
 #include "structure/plc_windows.h"
@@ -142,6 +143,7 @@ const uint8_t* EnterSubdoc(W97Story* story, W97SubdocWindow* plc, uint32_t* pCou
   }
   W97Story* parent = doc.pCurStory;
   story->pParentStory = parent;
+  story->cFieldsOpenAtEntry = OpenFieldCount(proc);
   const uint8_t parentTableOpen = parent->fTableOpen;
   doc.pCurStory = story;
   ResetRunState(story);

@@ -108,6 +108,8 @@ struct W97Story {
   uint16_t cchFldInstr;
   uint8_t fltCur;
   uint8_t fFldInstrCut;                               // the instruction ran past rgchFldInstr
+  uint8_t grfFldEnclosing;                            // CHP.grfFld's collection bits when the current field began
+  uint32_t cFieldsOpenAtEntry;                        // fields open (on the field-type stack) when the entry began
   uint16_t rgchFldInstr[kFieldInstructionUnits + 1];  // host order; the unit after the last stays 0
   uint32_t cpDateField;
   uint16_t fDelRevRun;
