@@ -1,6 +1,7 @@
 // A table that a text box ends with: the box's own closing paragraph mark is not read, so the
 // table is closed with the box, before the box's end tag, and the main text after it is outside
-// any table. Text boxes entered from a table cell are read alike, whatever was read before them.
+// any table. A table that ends before the box's last paragraph is closed there, and only there.
+// Text boxes entered from a table cell are read alike, whatever was read before them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +24,20 @@ TEST(EntryTables, ATableThatEndsATextBoxClosesWithTheBox) {
             "SOPutChar \"ab\"\n"
             "SOPutTableRow(0,0,1,0,1,2)\n"
             "SOEndTable()\n"
+            "SOEndTag(0xE0240000,0xFFFFFFFF)\n"
+            "SOPutChar \"Body\"\n");
+}
+
+TEST(EntryTables, ATableThatEndsInsideATextBoxIsNotClosedAgainWithTheBox) {
+  const Doc doc =
+      Doc().textBoxRow({"a", "b"}, RowDefinition({0, 1000, 2000}, {{}, {}}), "after").text("Body").paragraph();
+  EXPECT_EQ(Where(TextCalls(ReadThrough(doc).recorder), TableOrBoxCall).Render(),
+            "SOBeginTag(0xE0240000,0x30000401)\n"
+            "SOBeginTable()\n"
+            "SOPutChar \"ab\"\n"
+            "SOPutTableRow(0,0,1,0,1,2)\n"
+            "SOEndTable()\n"
+            "SOPutChar \"after\"\n"
             "SOEndTag(0xE0240000,0xFFFFFFFF)\n"
             "SOPutChar \"Body\"\n");
 }

@@ -73,6 +73,28 @@ TEST(TableRows, ARowOfMoreCellsThanTheRecordHoldsIsCutToIt) {
   EXPECT_EQ(rows.events[0].args[5], static_cast<uint32_t>(kMaxCells));
 }
 
+TEST(TableRows, ARowEndOutsideATableSendsNoRow) {
+  // A damaged file's row-end paragraph that is not in a table, before and after a sound table.
+  const std::vector<uint8_t> row = RowDefinition({0, 1000, 2000}, {{}, {}});
+  const std::vector<uint8_t> strayRow = Join({Sprm(sprmPFInTable, {0}), row});
+  const Doc doc = Doc()
+                      .text("a")
+                      .rowEnd(strayRow)
+                      .cell("b")
+                      .rowEnd(row)
+                      .text("c")
+                      .paragraph()
+                      .text("d")
+                      .rowEnd(strayRow)
+                      .text("e")
+                      .paragraph();
+  const Recorder text = TextCalls(ReadThrough(doc).recorder);
+  EXPECT_EQ(Where(text, [](const Event& e) { return RowCall(e) && e.call != "SOPutTableCell"; }).Render(),
+            "SOBeginTable()\nSOPutTableRow(0,0,1,0,1,2)\nSOEndTable()\n");
+  EXPECT_EQ(text.Of("SOPutTableCell").size(), 2u);
+  EXPECT_EQ(Only(text, {"SOPutChar"}).Render(), "SOPutChar \"abcde\"\n");
+}
+
 // Where a host that answers 1 to every paragraph and row end gets the read calls back.
 std::string StopsOf(const Doc& doc, uint32_t stopAt) {
   HostOptions options{.answerBreak = [stopAt](uint32_t code) { return code == stopAt ? 1u : 0u; },

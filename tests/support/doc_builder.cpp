@@ -179,7 +179,7 @@ Doc& Doc::noteSeparator(uint32_t index, const Chars& text) {
   return *this;
 }
 
-Doc& Doc::textBoxRow(const std::vector<Chars>& cells, std::vector<uint8_t> tableSprms) {
+Doc& Doc::textBoxRow(const std::vector<Chars>& cells, std::vector<uint8_t> tableSprms, const Chars& after) {
   const auto paragraphEndUnit = [&](char16_t mark, std::vector<uint8_t> papx) {
     papxLists_.push_back({kIstdNormal, std::move(papx)});
     Text end = TextOf(std::u16string(1, mark));
@@ -194,6 +194,7 @@ Doc& Doc::textBoxRow(const std::vector<Chars>& cells, std::vector<uint8_t> table
   std::vector<uint8_t> rowEnd = kRowEnd;
   rowEnd.insert(rowEnd.end(), tableSprms.begin(), tableSprms.end());
   Append(&box, paragraphEndUnit(kCellMark, std::move(rowEnd)));
+  if (!after.units.empty()) Append(&box, TextOf(after.units + kParagraphMark));
   Append(&box, TextOf(std::u16string(1, kParagraphMark)));
   textBoxes_.push_back({box, kFirstTextBoxShapeId + static_cast<int32_t>(textBoxes_.size())});
   return *this;

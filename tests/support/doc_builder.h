@@ -237,8 +237,9 @@ class Doc {
   Doc& textBox(const Chars& text, int32_t shapeId = 0);
   Doc& headerTextBox(const Chars& text, int32_t shapeId = 0);
   // A text box of the main story that holds one table row of these cells and the row's table
-  // properties, then the box's closing paragraph mark.
-  Doc& textBoxRow(const std::vector<Chars>& cells, std::vector<uint8_t> tableSprms);
+  // properties, then a paragraph of the text after it when there is one, then the box's closing
+  // paragraph mark.
+  Doc& textBoxRow(const std::vector<Chars>& cells, std::vector<uint8_t> tableSprms, const Chars& after = "");
   // A field at the end of the last text box of the main story, before its closing paragraph
   // mark, its three field characters listed in the text boxes' field table (PlcfFldTxbx).
   Doc& textBoxField(uint8_t flt, const Chars& instruction, const Chars& result);

@@ -65,11 +65,14 @@ void EndFrameRun(W97Proc* proc) {
   proc->resume.fFrameOpen = 0;
 }
 
+// The table is closed on the host's side: neither the end of its note, header or text box
+// closes it again.
 void EndHostTable(W97Story* story, W97Proc* proc) {
   SOEndTable(proc);
   proc->doc.fTableActive = 0;
   story->fTableOpen = 0;
   story->fCloseTableAtEnd = 0;
+  story->fTableInTxbx = 0;
 }
 
 // ---- The frame record ----

@@ -132,21 +132,32 @@ bool RowEndMayStop(const ReadCall* call, const W97Proc* proc) {
   return InMainStory(proc) && call->cchLeft == 0 && FieldStackEmpty(proc);
 }
 
+// The row record is emptied for the next row.
+void ClearRow(W97Story* story, W97Proc* proc) {
+  TAP* tap = &story->tap;
+  FreeRowShading(tap, proc);
+  story->pap.fShdList = 0;
+  *tap = TAP{};
+  tap->jc = kRowAlignLeft;
+}
+
 }  // namespace
 
 void PutTableRow(ReadCall* call, W97Proc* proc) {
   W97Story* story = proc->doc.pCurStory;
+  // The host takes rows only between a table's begin and end. A row-end paragraph alone begins
+  // no table, so its row, found only in a damaged file, is not sent.
+  if (story->fTableOpen == 0) {
+    ClearRow(story, proc);
+    return;
+  }
   TAP* tap = &story->tap;
   // The row record holds kMaxCells cells, whatever count the row's properties gave.
   const uint32_t cCells = std::min<uint32_t>(tap->itcMac, kMaxCells);
   if (tap->jc != kRowAlignLeft) tap->dxaLeft = 0;
   SendRow(*tap, cCells, proc);
   SendCells(tap, cCells, story->pap.fShdList != 0, proc);
-
-  FreeRowShading(tap, proc);
-  story->pap.fShdList = 0;
-  *tap = TAP{};
-  tap->jc = kRowAlignLeft;
+  ClearRow(story, proc);
 
   if (SOPutBreak(BreakRowEnd, proc) == BreakAnswerStop && RowEndMayStop(call, proc)) {
     call->fStopRequest = 1;
