@@ -78,4 +78,14 @@ TEST(Bookmarks, ABookmarkStartingAtAParagraphEndOpensAfterTheNextParagraphsForma
   EXPECT_LT(centred, bookmark);
 }
 
+TEST(Bookmarks, ABookmarkEndingWithTheTextEndsBeforeTheDocument) {
+  // Selecting the whole text takes in its last paragraph mark: the bookmark ends at the text's
+  // end, where no character follows.
+  const Doc doc = Doc().bookmarkStart("whole").text("ab").paragraph().bookmarkEnd("whole");
+  const std::string whole = std::to_string(NameId(doc, 0));
+  EXPECT_EQ(BookmarksOf(doc), "SORegisterString(0x14B00000,5) \"whole\" -> " + whole +
+                                  "\nSOBeginTag(0x80020008,0) [0," + whole +
+                                  "]\nSOPutChar \"ab\"\nSOEndTag(0x80020008,0)\n");
+}
+
 }  // namespace

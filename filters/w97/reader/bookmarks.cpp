@@ -87,3 +87,8 @@ void CloseFrameBookmarks(W97Proc* proc) {
   for (int16_t i = 0; i < resume.cBkmkInFrame; ++i) CloseCurrentBookmark(proc->doc.pCurStory, proc);
   resume.cBkmkInFrame = 0;
 }
+
+void CloseBookmarksAtTextEnd(W97Proc* proc) {
+  W97Story* main = proc->doc.pStoryMain;
+  while (proc->resume.cBkmkOpen > 0) CloseCurrentBookmark(main, proc);
+}

@@ -7,3 +7,7 @@ void BookmarkHandle(W97Proc* proc);
 // The bookmarks begun inside the open frame end with it, innermost first, wherever their own
 // ends lie: a host's frame holds its bookmarks whole.
 void CloseFrameBookmarks(W97Proc* proc);
+// A bookmark may end after the main text's last paragraph mark, at the text's end, a position the
+// reader never stands at: the bookmarks still open end with the text, so that every begin tag the
+// host was given is closed before the document ends.
+void CloseBookmarksAtTextEnd(W97Proc* proc);

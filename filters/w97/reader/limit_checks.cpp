@@ -170,7 +170,10 @@ uint32_t EndStory(const uint8_t** pText, W97Proc* proc) {
   }
   // A frame run open in a note or annotation belongs to the text around it and stays open.
   if (proc->resume.fFrameOpen != 0 && doc.fInFtn == 0 && proc->resume.fInAtn == 0) EndFrame(proc);
-  if (&story == doc.pStoryMain) return EndDocument(proc);
+  if (&story == doc.pStoryMain) {
+    CloseBookmarksAtTextEnd(proc);
+    return EndDocument(proc);
+  }
   if (story.storyKind == StoryTextBoxes) {
     EndTextBox(story, proc);
   } else {
