@@ -10,6 +10,7 @@
 #include "reader/field_types.h"
 #include "support/drawing_builder.h"
 #include "support/field_data.h"
+#include "support/property_set_ids.h"
 
 namespace {
 
@@ -521,14 +522,6 @@ Doc DrawnObject() {
 
 // ---- Property sets: the header, a list of sections, and each section's typed values ----
 
-using Fmtid = std::array<uint8_t, 16>;
-constexpr Fmtid kSummaryFmtid = {0xE0, 0x85, 0x9F, 0xF2, 0xF9, 0x4F, 0x68, 0x10,
-                                 0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9};
-constexpr Fmtid kDocSummaryFmtid = {0x02, 0xD5, 0xCD, 0xD5, 0x9C, 0x2E, 0x1B, 0x10,
-                                    0x93, 0x97, 0x08, 0x00, 0x2B, 0x2C, 0xF9, 0xAE};
-constexpr Fmtid kUserDefinedFmtid = {0x05, 0xD5, 0xCD, 0xD5, 0x9C, 0x2E, 0x1B, 0x10,
-                                     0x93, 0x97, 0x08, 0x00, 0x2B, 0x2C, 0xF9, 0xAE};
-
 enum VarType : uint32_t { VtI2 = 2, VtI4 = 3, VtR8 = 5, VtBool = 11, VtLpstr = 30, VtLpwstr = 31, VtFiletime = 64 };
 
 void PadTo4(Bytes* bytes) {
@@ -598,6 +591,15 @@ Bytes PropertySet(const std::vector<std::pair<Fmtid, Bytes>>& sections) {
   return set;
 }
 
+// A paragraph of text, with the summary and document-summary streams beside it.
+Doc WithPropertySets(const char* text, const Bytes& summary, const Bytes& docSummary) {
+  return Doc()
+      .text(text)
+      .paragraph()
+      .stream("\005SummaryInformation", summary)
+      .stream("\005DocumentSummaryInformation", docSummary);
+}
+
 Doc DocumentProperties() {
   constexpr uint64_t kFiletime = 0x01C0'0000'0000'0000;
   const Bytes summary = PropertySet({{kSummaryFmtid, Section({{1, I2(1252)},
@@ -626,11 +628,7 @@ Doc DocumentProperties() {
                              {4, Bool(true)},
                              {5, Filetime(kFiletime)},
                              {6, R8(0.25)}})}});
-  return Doc()
-      .text("Properties")
-      .paragraph()
-      .stream("\005SummaryInformation", summary)
-      .stream("\005DocumentSummaryInformation", docSummary);
+  return WithPropertySets("Properties", summary, docSummary);
 }
 
 // Property strings in a double-byte code page (Shift-JIS) and in UTF-8, some of them cut inside a
@@ -645,11 +643,7 @@ Doc PropertiesInMultiByteCodePages() {
       PropertySet({{kDocSummaryFmtid, Section({{1, I2(kUtf8)},
                                                {15, Lpstr("Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80")},
                                                {14, Lpstr("cut \xC3 \xE2\x82")}})}});
-  return Doc()
-      .text("Code pages")
-      .paragraph()
-      .stream("\005SummaryInformation", summary)
-      .stream("\005DocumentSummaryInformation", docSummary);
+  return WithPropertySets("Code pages", summary, docSummary);
 }
 
 Doc NotesAndAnnotations() {

@@ -28,21 +28,14 @@
 #include "host/host_file.h"
 #include "support/bytes.h"
 #include "support/memory_file.h"
+#include "support/property_set_ids.h"
 #include "support/recording_host.h"
 
 namespace {
 
 // ---- The property-set format, as this builder writes it.
 
-using Fmtid = std::array<uint8_t, 16>;
-// The published section kinds, as a stream stores them (the GUID's first three fields little-endian).
-constexpr Fmtid kSummaryFmtid = {0xE0, 0x85, 0x9F, 0xF2, 0xF9, 0x4F, 0x68, 0x10,
-                                 0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9};
-constexpr Fmtid kDocSummaryFmtid = {0x02, 0xD5, 0xCD, 0xD5, 0x9C, 0x2E, 0x1B, 0x10,
-                                    0x93, 0x97, 0x08, 0x00, 0x2B, 0x2C, 0xF9, 0xAE};
-constexpr Fmtid kUserDefinedFmtid = {0x05, 0xD5, 0xCD, 0xD5, 0x9C, 0x2E, 0x1B, 0x10,
-                                     0x93, 0x97, 0x08, 0x00, 0x2B, 0x2C, 0xF9, 0xAE};
-constexpr Fmtid kOtherFmtid = {0x01};
+constexpr Fmtid kOtherFmtid = {0x01};  // a section kind that the filter does not read
 
 constexpr uint32_t kByteOrderMark = 0xFFFE;
 constexpr uint32_t kWriterSystem = 0x00020006;  // not read

@@ -16,30 +16,31 @@ bool TableOrBoxCall(const Event& e) {
   return e.call == "SOBeginTable" || e.call == "SOEndTable" || e.call == "SOPutTableRow" || e.call == "SOPutChar";
 }
 
-TEST(EntryTables, ATableThatEndsATextBoxClosesWithTheBox) {
-  const Doc doc = Doc().textBoxRow({"a", "b"}, RowDefinition({0, 1000, 2000}, {{}, {}})).text("Body").paragraph();
-  EXPECT_EQ(Where(TextCalls(ReadThrough(doc).recorder), TableOrBoxCall).Render(),
-            "SOBeginTag(0xE0240000,0x30000401)\n"
-            "SOBeginTable()\n"
-            "SOPutChar \"ab\"\n"
-            "SOPutTableRow(0,0,1,0,1,2)\n"
-            "SOEndTable()\n"
-            "SOEndTag(0xE0240000,0xFFFFFFFF)\n"
-            "SOPutChar \"Body\"\n");
-}
-
-TEST(EntryTables, ATableThatEndsInsideATextBoxIsNotClosedAgainWithTheBox) {
-  const Doc doc =
-      Doc().textBoxRow({"a", "b"}, RowDefinition({0, 1000, 2000}, {{}, {}}), "after").text("Body").paragraph();
-  EXPECT_EQ(Where(TextCalls(ReadThrough(doc).recorder), TableOrBoxCall).Render(),
-            "SOBeginTag(0xE0240000,0x30000401)\n"
-            "SOBeginTable()\n"
-            "SOPutChar \"ab\"\n"
-            "SOPutTableRow(0,0,1,0,1,2)\n"
-            "SOEndTable()\n"
-            "SOPutChar \"after\"\n"
-            "SOEndTag(0xE0240000,0xFFFFFFFF)\n"
-            "SOPutChar \"Body\"\n");
+// The box's one row, and then, in the second case, a paragraph of its own before the box's end:
+// the table is closed once, where it ends.
+TEST(EntryTables, ATableInATextBoxClosesOnceWhereItEnds) {
+  const struct {
+    const char* what;
+    const char* after;
+    std::string textAfterTable;
+  } cases[] = {
+      {"a table that ends the box", "", ""},
+      {"a table with a paragraph after it", "after", "SOPutChar \"after\"\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Doc doc =
+        Doc().textBoxRow({"a", "b"}, RowDefinition({0, 1000, 2000}, {{}, {}}), c.after).text("Body").paragraph();
+    EXPECT_EQ(Where(TextCalls(ReadThrough(doc).recorder), TableOrBoxCall).Render(),
+              "SOBeginTag(0xE0240000,0x30000401)\n"
+              "SOBeginTable()\n"
+              "SOPutChar \"ab\"\n"
+              "SOPutTableRow(0,0,1,0,1,2)\n"
+              "SOEndTable()\n" +
+                  c.textAfterTable +
+                  "SOEndTag(0xE0240000,0xFFFFFFFF)\n"
+                  "SOPutChar \"Body\"\n");
+  }
 }
 
 // The calls inside each text box, in order.
