@@ -1,0 +1,72 @@
+// One document through the checks: the straight reading first, then the readings under every
+// stop policy, each compared with it.
+#include "w97check/checks.h"
+
+#include <array>
+
+#include "w97check/reading.h"
+#include "w97check/stop_policies.h"
+
+namespace {
+
+struct NamedCheck {
+  Check check;
+  std::string_view name;
+};
+constexpr std::array<NamedCheck, 2> kCheckNames = {{{Check::Stops, "stops"}, {Check::Tags, "tags"}}};
+
+void Fail(DocumentReport* report, Check check, std::string where, std::string what) {
+  report->failures.push_back({.check = check, .where = std::move(where), .what = std::move(what)});
+}
+
+// A reading under a policy against the straight one: it must end, deliver the same content, and
+// balance its runs.
+void CompareWithStraight(const Reading& straight, const Reading& stopped, const std::string& policy, CheckSet checks,
+                         DocumentReport* report) {
+  if (checks.Has(Check::Stops)) {
+    if (!stopped.end.fEnded) {
+      Fail(report, Check::Stops, policy, NoEnd(stopped.end));
+    } else if (const std::string difference = DescribeDifference(straight.content, "straight", stopped.content, policy);
+               !difference.empty()) {
+      Fail(report, Check::Stops, policy, "the content differs " + difference);
+    }
+  }
+  if (checks.Has(Check::Tags) && !stopped.tagFault.empty()) Fail(report, Check::Tags, policy, stopped.tagFault);
+}
+
+}  // namespace
+
+std::string_view CheckName(Check check) {
+  for (const NamedCheck& entry : kCheckNames) {
+    if (entry.check == check) return entry.name;
+  }
+  return "unknown";
+}
+
+std::optional<Check> CheckNamed(std::string_view name) {
+  for (const NamedCheck& entry : kCheckNames) {
+    if (entry.name == name) return entry.check;
+  }
+  return std::nullopt;
+}
+
+DocumentReport CheckDocument(const FilterModule& module, std::span<const uint8_t> bytes, CheckSet checks) {
+  DocumentReport report;
+  const Reading straight = ReadUnder(module, bytes, kNeverStop, kMaxStraightReadCalls);
+  ++report.readings;
+  if (straight.openResult != VwOpenOk) {
+    report.fRefused = true;
+    return report;
+  }
+  const std::string straightName = PolicyName(kNeverStop);
+  if (checks.Has(Check::Stops) && !straight.end.fEnded) Fail(&report, Check::Stops, straightName, NoEnd(straight.end));
+  if (checks.Has(Check::Tags) && !straight.tagFault.empty()) {
+    Fail(&report, Check::Tags, straightName, straight.tagFault);
+  }
+  for (const StopPolicy& policy : StopPolicies()) {
+    const Reading stopped = ReadUnder(module, bytes, policy, ReadCallBound(straight));
+    ++report.readings;
+    CompareWithStraight(straight, stopped, PolicyName(policy), checks, &report);
+  }
+  return report;
+}

@@ -1,0 +1,39 @@
+// Reading a document under a policy, and the bound of its read calls.
+#include "w97check/reading.h"
+
+#include <algorithm>
+
+#include "w97check/tag_nesting.h"
+
+namespace {
+
+constexpr uint64_t kReadCallsPerBreak = 2;
+// The calls that end in the one-time work without a break of their own.
+constexpr uint64_t kReadCallSlack = 16;
+
+}  // namespace
+
+Reading ReadUnder(const FilterModule& module, std::span<const uint8_t> bytes, const StopPolicy& policy,
+                  uint32_t maxReadCalls) {
+  ContentRecorder content;
+  TagNesting tags;
+  Session session(module, bytes, policy, {.content = &content, .tags = &tags});
+  const ReadingEnd end = ReadToEnd(&session, maxReadCalls);
+  tags.Finish();
+  return {.openResult = session.openResult(),
+          .end = end,
+          .content = std::move(content.content()),
+          .tagFault = tags.fault(),
+          .fDamageReported = session.damageReported(),
+          .breaks = session.breaks()};
+}
+
+uint32_t ReadCallBound(const Reading& straight) {
+  const uint64_t bound = straight.end.readCalls + kReadCallsPerBreak * straight.breaks + kReadCallSlack;
+  return static_cast<uint32_t>(std::min<uint64_t>(bound, UINT32_MAX));
+}
+
+std::string NoEnd(const ReadingEnd& end) {
+  return "no end of the document after " + std::to_string(end.readCalls) + " read calls, " + std::to_string(end.stops) +
+         " of which stopped";
+}
