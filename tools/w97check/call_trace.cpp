@@ -2,6 +2,7 @@
 #include "w97check/call_trace.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "w97dump/utf8.h"
 
@@ -30,10 +31,14 @@ std::span<const uint32_t> TakeCounted(std::span<const uint32_t>* words) {
   return taken;
 }
 
+// Numbers up to 0xFFFF in decimal, larger ones (tags, ids with a story's kind word) in hexadecimal.
 void AppendNumbers(std::span<const uint32_t> numbers, std::string* out) {
+  constexpr uint32_t kLargestDecimal = 0xFFFF;
   for (size_t i = 0; i < numbers.size(); ++i) {
     if (i != 0) *out += ",";
-    *out += std::to_string(numbers[i]);
+    char number[16];
+    snprintf(number, sizeof number, numbers[i] > kLargestDecimal ? "0x%X" : "%u", numbers[i]);
+    *out += number;
   }
 }
 
@@ -130,7 +135,7 @@ std::string CallTrace::DescribeDifference(size_t aFirst, size_t aLast, std::stri
   const auto shown = [&](size_t first, size_t count) {
     return Render(first + same, first + std::min(count, same + kCallsShownAround));
   };
-  return "at call " + std::to_string(same) + " of " + std::to_string(aCount) + " (after " +
-         Render(aFirst + shownFrom, aFirst + same) + "): " + std::string(aName) + " has " + shown(aFirst, aCount) +
-         ", " + std::string(bName) + " has " + shown(bFirst, bCount);
+  const std::string before = same == 0 ? "" : " (after " + Render(aFirst + shownFrom, aFirst + same) + ")";
+  return "at call " + std::to_string(same + 1) + " of " + std::to_string(aCount) + before + ": " + std::string(aName) +
+         " has " + shown(aFirst, aCount) + ", " + std::string(bName) + " has " + shown(bFirst, bCount);
 }

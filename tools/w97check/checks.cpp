@@ -5,6 +5,7 @@
 #include <array>
 
 #include "w97check/reading.h"
+#include "w97check/replay.h"
 #include "w97check/stop_policies.h"
 
 namespace {
@@ -13,7 +14,8 @@ struct NamedCheck {
   Check check;
   std::string_view name;
 };
-constexpr std::array<NamedCheck, 2> kCheckNames = {{{Check::Stops, "stops"}, {Check::Tags, "tags"}}};
+constexpr std::array<NamedCheck, 3> kCheckNames = {
+    {{Check::Stops, "stops"}, {Check::Tags, "tags"}, {Check::Replay, "replay"}}};
 
 void Fail(DocumentReport* report, Check check, std::string where, std::string what) {
   report->failures.push_back({.check = check, .where = std::move(where), .what = std::move(what)});
@@ -63,10 +65,13 @@ DocumentReport CheckDocument(const FilterModule& module, std::span<const uint8_t
   if (checks.Has(Check::Tags) && !straight.tagFault.empty()) {
     Fail(&report, Check::Tags, straightName, straight.tagFault);
   }
-  for (const StopPolicy& policy : StopPolicies()) {
-    const Reading stopped = ReadUnder(module, bytes, policy, ReadCallBound(straight));
-    ++report.readings;
-    CompareWithStraight(straight, stopped, PolicyName(policy), checks, &report);
+  if (checks.Has(Check::Stops) || checks.Has(Check::Tags)) {
+    for (const StopPolicy& policy : StopPolicies()) {
+      const Reading stopped = ReadUnder(module, bytes, policy, ReadCallBound(straight));
+      ++report.readings;
+      CompareWithStraight(straight, stopped, PolicyName(policy), checks, &report);
+    }
   }
+  if (checks.Has(Check::Replay)) CheckReplay(module, bytes, ReadCallBound(straight), &report);
   return report;
 }

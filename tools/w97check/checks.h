@@ -1,5 +1,6 @@
 // The checks of one document: that what the host receives does not depend on where it stops
-// (stops), and that every tagged run begun is ended in order (tags).
+// (stops), that every tagged run begun is ended in order (tags), and that a state saved at a stop
+// delivers the same calls each time it is restored (replay).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 #include "host/filter_module.h"
 
-enum class Check : uint8_t { Stops, Tags };
+enum class Check : uint8_t { Stops, Tags, Replay };
 
 std::string_view CheckName(Check check);
 std::optional<Check> CheckNamed(std::string_view name);
@@ -32,17 +33,18 @@ class CheckSet {
 };
 
 // What runs when none are chosen.
-inline constexpr CheckSet kDefaultChecks = {Check::Stops, Check::Tags};
+inline constexpr CheckSet kDefaultChecks = {Check::Stops, Check::Tags, Check::Replay};
 
 struct Failure {
   Check check;
-  std::string where;  // the policy: "every-break"
+  std::string where;  // the policy or the stop: "every-break", "stop 3 of 12"
   std::string what;   // the first difference or fault, with a few characters on each side
 };
 
 struct DocumentReport {
   bool fRefused = false;  // the filter refused to open the document, however the host stops
-  uint32_t readings = 0;  // readings from open to end, those of damaged copies included
+  uint32_t readings = 0;  // readings from open to end
+  uint32_t replayedStops = 0;
   std::vector<Failure> failures;
 };
 

@@ -259,7 +259,7 @@ std::string DescribeDifference(const Content& a, std::string_view aName, const C
   const std::optional<size_t> at = FirstDifference(a, b);
   if (!at) return "";
   const size_t before = *at > kItemsBefore ? *at - kItemsBefore : 0;
-  return "at item " + std::to_string(*at) + " of " + std::to_string(a.items.size()) + " (after " +
+  return "at item " + std::to_string(*at + 1) + " of " + std::to_string(a.items.size()) + " (after " +
          std::to_string(CharactersBefore(a, *at)) + " characters, \"" + Items(a, before, *at) +
          "\"): " + std::string(aName) + " has " + WhatFollows(a, *at) + ", " + std::string(bName) + " has " +
          WhatFollows(b, *at);

@@ -1,6 +1,6 @@
 // w97check: reads Word 97-2003 documents through the filter's routine table, straight through and
 // under a range of stop policies, and prints each place where what the host receives depends on
-// where it stopped, and each tagged run left open or ended out of order.
+// where it stopped or on a state restored, and each tagged run left open or ended out of order.
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -33,6 +33,8 @@ constexpr char kUsage[] =
     "  stops   the text, breaks, tables, notes, tagged runs and pictures are the same under every\n"
     "          policy as straight through\n"
     "  tags    every tagged run begun is ended, innermost first, before the end of the document\n"
+    "  replay  at a stop of a stepwise reading, the state saved there and restored gives the next\n"
+    "          read call's call-backs again, and restored after the end, the same remainder\n"
     "  --only=CHECKS  run only these checks (comma-separated)\n"
     "  --jobs=N       documents read at a time; the default is one for each core\n"
     "Prints a line for each failure: the document, the check, the policy, and what happened there.\n"
@@ -120,6 +122,7 @@ struct Totals {
   size_t documents = 0;
   size_t refused = 0;
   size_t readings = 0;
+  size_t replayedStops = 0;
   size_t failedDocuments = 0;
   std::map<std::string_view, size_t> failuresByCheck;
 };
@@ -135,6 +138,7 @@ void Print(const std::string& path, const Outcome& outcome, Totals* totals) {
   const DocumentReport& report = outcome.report;
   if (report.fRefused) ++totals->refused;
   totals->readings += report.readings;
+  totals->replayedStops += report.replayedStops;
   if (!report.failures.empty()) ++totals->failedDocuments;
   for (const Failure& failure : report.failures) {
     const std::string_view check = CheckName(failure.check);
@@ -151,8 +155,11 @@ void PrintSummary(const Totals& totals) {
     failures += count;
     byCheck += (byCheck.empty() ? ": " : ", ") + std::string(check) + " " + std::to_string(count);
   }
-  printf("w97check: %zu documents (%zu refused by the filter), %zu readings; %zu failures in %zu documents%s\n",
-         totals.documents, totals.refused, totals.readings, failures, totals.failedDocuments, byCheck.c_str());
+  printf(
+      "w97check: %zu documents (%zu refused by the filter), %zu readings, %zu stops replayed; %zu failures in %zu "
+      "documents%s\n",
+      totals.documents, totals.refused, totals.readings, totals.replayedStops, failures, totals.failedDocuments,
+      byCheck.c_str());
 }
 
 // Checks the documents on several threads, each document on one, each with its own instance of
