@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "w97check/damage.h"
 #include "w97check/reading.h"
 #include "w97check/replay.h"
 #include "w97check/stop_policies.h"
@@ -14,8 +15,8 @@ struct NamedCheck {
   Check check;
   std::string_view name;
 };
-constexpr std::array<NamedCheck, 3> kCheckNames = {
-    {{Check::Stops, "stops"}, {Check::Tags, "tags"}, {Check::Replay, "replay"}}};
+constexpr std::array<NamedCheck, 4> kCheckNames = {
+    {{Check::Stops, "stops"}, {Check::Tags, "tags"}, {Check::Replay, "replay"}, {Check::Damage, "damage"}}};
 
 void Fail(DocumentReport* report, Check check, std::string where, std::string what) {
   report->failures.push_back({.check = check, .where = std::move(where), .what = std::move(what)});
@@ -73,5 +74,6 @@ DocumentReport CheckDocument(const FilterModule& module, std::span<const uint8_t
     }
   }
   if (checks.Has(Check::Replay)) CheckReplay(module, bytes, ReadCallBound(straight), &report);
+  if (checks.Has(Check::Damage)) CheckDamage(module, bytes, straight, &report);
   return report;
 }

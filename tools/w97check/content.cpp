@@ -123,6 +123,7 @@ void AppendItem(const Content& content, size_t i, std::string* out) {
   std::string text;
   switch (item.kind) {
     case ItemKind::Character: AppendCharacter(item.value, out); return;
+    case ItemKind::SymbolCharacter: text = "symbol " + Hex(item.value); break;
     case ItemKind::Special: text = "special " + std::to_string(item.value); break;
     case ItemKind::Break: text = BreakText(item.value); break;
     case ItemKind::TableBegin: text = "table"; break;
@@ -220,12 +221,12 @@ std::u16string LettersAndDigits(const Content& content) {
   return letters;
 }
 
-std::optional<size_t> FirstMissing(std::u16string_view part, std::u16string_view whole) {
-  size_t at = 0;
+std::optional<Missing> FirstMissing(std::u16string_view part, std::u16string_view whole) {
+  size_t reached = 0;
   for (size_t i = 0; i < part.size(); ++i) {
-    at = whole.find(part[i], at);
-    if (at == std::u16string_view::npos) return i;
-    ++at;
+    const size_t found = whole.find(part[i], reached);
+    if (found == std::u16string_view::npos) return Missing{.inPart = i, .inWhole = reached};
+    reached = found + 1;
   }
   return std::nullopt;
 }
@@ -276,7 +277,8 @@ void ContentRecorder::Add(ItemKind kind, uint32_t value, uint32_t id, std::u16st
 
 void ContentRecorder::TakeCharacters(std::span<const uint32_t> units) {
   if (cDefinitionsOpen_ != 0) return;
-  for (const uint32_t unit : units) Add(ItemKind::Character, unit);
+  const ItemKind kind = charset_ == CharsetSymbol ? ItemKind::SymbolCharacter : ItemKind::Character;
+  for (const uint32_t unit : units) Add(kind, unit);
 }
 
 std::u16string ContentRecorder::DescriptionText(uint32_t id) const {
@@ -335,6 +337,9 @@ void ContentRecorder::EndTag(const HostCall& call) {
 void ContentRecorder::Take(const HostCall& call) {
   switch (call.id) {
     case SOIdPutChar: TakeCharacters(call.args); break;
+    // The character set is formatting, but a character sent under the symbol set is another
+    // character than the same code in a text set.
+    case SOIdSetCharSet: charset_ = ArgAt(call, 0); break;
     case SOIdPutSpecialChar:
       if (cDefinitionsOpen_ == 0) Add(ItemKind::Special, ArgAt(call, 0));
       break;

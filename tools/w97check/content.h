@@ -16,6 +16,7 @@
 
 enum class ItemKind : uint8_t {
   Character,        // value: the SOPutChar unit
+  SymbolCharacter,  // value: a unit sent under the symbol set: a symbol font's glyph, no letter
   Special,          // value: the SOPutSpecialChar code
   Break,            // value: the SOPutBreak code
   TableBegin,       // SOBeginTable
@@ -56,9 +57,13 @@ std::string DescribeDifference(const Content& a, std::string_view aName, const C
 std::u16string LettersAndDigits(const Content& content);
 bool IsLetterOrDigit(char16_t unit);
 
-// The index of the first unit of part that whole does not hold in the same order (part is then no
-// subsequence of whole); none when whole holds all of part.
-std::optional<size_t> FirstMissing(std::u16string_view part, std::u16string_view whole);
+// Where whole first fails to hold part in the same order (part is then no subsequence of whole):
+// the first unit of part that it lacks, and how far into whole the units before it reached.
+struct Missing {
+  size_t inPart;
+  size_t inWhole;
+};
+std::optional<Missing> FirstMissing(std::u16string_view part, std::u16string_view whole);
 
 // A few characters around a position of a text, as UTF-8 for a report.
 std::string Excerpt(std::u16string_view text, size_t at);
@@ -87,4 +92,5 @@ class ContentRecorder {
   std::unordered_map<uint32_t, std::u16string> descriptions_;
   std::optional<uint32_t> openDescription_;
   std::u16string descriptionText_;
+  uint32_t charset_ = CharsetUnicode;  // the set of the characters that come, as SOSetCharSet gave it
 };

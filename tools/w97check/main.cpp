@@ -26,7 +26,7 @@ constexpr int kExitFailed = 1;  // a check failed, or a file could not be read
 constexpr int kExitUsage = 2;
 
 constexpr char kUsage[] =
-    "usage: w97check [--only=CHECK[,CHECK...]] [--jobs=N] FILE...\n"
+    "usage: w97check [--damage] [--only=CHECK[,CHECK...]] [--jobs=N] FILE...\n"
     "Reads each Word 97-2003 document through the filter, straight through and under stop policies\n"
     "that stop at every paragraph and row end, at every checkpoint, at every break and in between,\n"
     "with the state saved and restored at every stop, and checks what the host receives:\n"
@@ -35,6 +35,10 @@ constexpr char kUsage[] =
     "  tags    every tagged run begun is ended, innermost first, before the end of the document\n"
     "  replay  at a stop of a stepwise reading, the state saved there and restored gives the next\n"
     "          read call's call-backs again, and restored after the end, the same remainder\n"
+    "  damage  (for sound documents) each formatting page zeroed, and filled with 0xFF, in a copy:\n"
+    "          each copy gives the same content with and without stops, balances its runs, keeps\n"
+    "          every letter and digit of the document, and reports damage if it differs from it\n"
+    "  --damage       the damage check too\n"
     "  --only=CHECKS  run only these checks (comma-separated)\n"
     "  --jobs=N       documents read at a time; the default is one for each core\n"
     "Prints a line for each failure: the document, the check, the policy, and what happened there.\n"
@@ -83,6 +87,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line) {
   constexpr std::string_view kOnly = "--only=";
   constexpr std::string_view kJobs = "--jobs=";
   bool optionsEnded = false;
+  bool fDamage = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
@@ -91,6 +96,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line) {
       optionsEnded = true;
     } else if (arg == "--help" || arg == "-h") {
       line->help = true;
+    } else if (arg == "--damage") {
+      fDamage = true;
     } else if (arg.starts_with(kOnly)) {
       if (!ParseChecks(arg.substr(kOnly.size()), &line->checks)) return false;
     } else if (arg.starts_with(kJobs)) {
@@ -99,6 +106,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line) {
       return Complain("unknown option '" + std::string(arg) + "'");
     }
   }
+  if (fDamage) line->checks.Add(Check::Damage);
   if (line->help || !line->paths.empty()) return true;
   fputs(kUsage, stderr);
   return false;
@@ -123,6 +131,7 @@ struct Totals {
   size_t refused = 0;
   size_t readings = 0;
   size_t replayedStops = 0;
+  size_t damagedCopies = 0;
   size_t failedDocuments = 0;
   std::map<std::string_view, size_t> failuresByCheck;
 };
@@ -139,6 +148,7 @@ void Print(const std::string& path, const Outcome& outcome, Totals* totals) {
   if (report.fRefused) ++totals->refused;
   totals->readings += report.readings;
   totals->replayedStops += report.replayedStops;
+  totals->damagedCopies += report.damagedCopies;
   if (!report.failures.empty()) ++totals->failedDocuments;
   for (const Failure& failure : report.failures) {
     const std::string_view check = CheckName(failure.check);
@@ -156,10 +166,10 @@ void PrintSummary(const Totals& totals) {
     byCheck += (byCheck.empty() ? ": " : ", ") + std::string(check) + " " + std::to_string(count);
   }
   printf(
-      "w97check: %zu documents (%zu refused by the filter), %zu readings, %zu stops replayed; %zu failures in %zu "
-      "documents%s\n",
-      totals.documents, totals.refused, totals.readings, totals.replayedStops, failures, totals.failedDocuments,
-      byCheck.c_str());
+      "w97check: %zu documents (%zu refused by the filter), %zu readings, %zu stops replayed, %zu damaged copies; "
+      "%zu failures in %zu documents%s\n",
+      totals.documents, totals.refused, totals.readings, totals.replayedStops, totals.damagedCopies, failures,
+      totals.failedDocuments, byCheck.c_str());
 }
 
 // Checks the documents on several threads, each document on one, each with its own instance of

@@ -1,0 +1,88 @@
+// Damaged copies of a document, read and compared with each other and with the sound document.
+#include "w97check/damage.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "w97check/formatting_pages.h"
+
+namespace {
+
+struct Damage {
+  uint8_t fill;
+  const char* name;
+};
+constexpr std::array<Damage, 2> kDamages = {{{0x00, "zeroed"}, {0xFF, "filled with 0xFF"}}};
+
+void Fail(DocumentReport* report, const std::string& where, std::string what) {
+  report->failures.push_back({.check = Check::Damage, .where = where, .what = std::move(what)});
+}
+
+// A copy read under a stop policy against its straight reading.
+void CompareStopped(const Reading& straight, const Reading& stopped, const std::string& policy,
+                    const std::string& where, DocumentReport* report) {
+  if (!stopped.end.fEnded) {
+    Fail(report, where, "stops, " + policy + ": " + NoEnd(stopped.end));
+  } else if (const std::string difference = DescribeDifference(straight.content, "straight", stopped.content, policy);
+             !difference.empty()) {
+    Fail(report, where, "stops, " + policy + ": the content differs " + difference);
+  }
+  if (!stopped.tagFault.empty()) Fail(report, where, "tags, " + policy + ": " + stopped.tagFault);
+}
+
+// The copy's letters and digits must hold the sound document's, in order.
+void CompareLetters(const Reading& sound, const Reading& copy, const std::string& where, DocumentReport* report) {
+  const std::u16string soundLetters = LettersAndDigits(sound.content);
+  const std::u16string copyLetters = LettersAndDigits(copy.content);
+  const std::optional<Missing> missing = FirstMissing(soundLetters, copyLetters);
+  if (!missing) return;
+  // Where the two first part, which is where the loss shows unless the copy gained letters first.
+  const size_t parted = static_cast<size_t>(
+      std::mismatch(soundLetters.begin(), soundLetters.end(), copyLetters.begin(), copyLetters.end()).first -
+      soundLetters.begin());
+  Fail(report, where,
+       "letters: the copy does not hold the sound document's " + std::to_string(soundLetters.size()) +
+           " letters in order, from letter " + std::to_string(missing->inPart + 1) + " on; the two part at letter " +
+           std::to_string(parted + 1) + ": the sound document has " + Excerpt(soundLetters, parted) + ", the copy " +
+           Excerpt(copyLetters, parted));
+}
+
+void CheckCopy(const FilterModule& module, std::span<const uint8_t> copy, const Reading& sound,
+               const std::string& where, DocumentReport* report) {
+  const Reading straight = ReadUnder(module, copy, kNeverStop, kMaxStraightReadCalls);
+  ++report->readings;
+  ++report->damagedCopies;
+  // A copy that the filter refuses has told the host of its damage by the refusal.
+  const bool fReported = straight.fDamageReported || straight.openResult != VwOpenOk;
+  const std::string straightName = PolicyName(kNeverStop);
+  if (straight.openResult == VwOpenOk) {
+    if (!straight.end.fEnded) Fail(report, where, "stops, " + straightName + ": " + NoEnd(straight.end));
+    if (!straight.tagFault.empty()) Fail(report, where, "tags, " + straightName + ": " + straight.tagFault);
+    for (const StopPolicy& policy : DamagePolicies()) {
+      const Reading stopped = ReadUnder(module, copy, policy, ReadCallBound(straight));
+      ++report->readings;
+      CompareStopped(straight, stopped, PolicyName(policy), where, report);
+    }
+  }
+  CompareLetters(sound, straight, where, report);
+  if (fReported) return;
+  if (const std::string difference =
+          DescribeDifference(sound.content, "the sound document", straight.content, "the copy");
+      !difference.empty()) {
+    Fail(report, where, "unreported: the content differs from the sound document's " + difference);
+  }
+}
+
+}  // namespace
+
+void CheckDamage(const FilterModule& module, std::span<const uint8_t> bytes, const Reading& sound,
+                 DocumentReport* report) {
+  for (const FormattingPage& page : FormattingPages(bytes)) {
+    for (const Damage& damage : kDamages) {
+      const std::vector<uint8_t> copy = DamagedCopy(bytes, page, damage.fill);
+      CheckCopy(module, copy, sound, "page " + std::to_string(page.pn) + " " + damage.name, report);
+    }
+  }
+}
