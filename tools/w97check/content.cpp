@@ -222,10 +222,19 @@ std::u16string LettersAndDigits(const Content& content) {
 }
 
 std::optional<Missing> FirstMissing(std::u16string_view part, std::u16string_view whole) {
+  // Further than this, a skip is more than a few letters that a lost page showed besides.
+  constexpr size_t kFarSkip = 64;
+  std::optional<Missing> departed;
   size_t reached = 0;
   for (size_t i = 0; i < part.size(); ++i) {
     const size_t found = whole.find(part[i], reached);
-    if (found == std::u16string_view::npos) return Missing{.inPart = i, .inWhole = reached};
+    if (found == std::u16string_view::npos) {
+      Missing missing = departed.value_or(Missing{.inPart = 0, .departsInPart = i, .departsInWhole = reached});
+      missing.inPart = i;
+      return missing;
+    }
+    if (!departed && found - reached > kFarSkip)
+      departed = Missing{.inPart = 0, .departsInPart = i, .departsInWhole = reached};
     reached = found + 1;
   }
   return std::nullopt;

@@ -1,7 +1,6 @@
 // Damaged copies of a document, read and compared with each other and with the sound document.
 #include "w97check/damage.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -38,15 +37,11 @@ void CompareLetters(const Reading& sound, const Reading& copy, const std::string
   const std::u16string copyLetters = LettersAndDigits(copy.content);
   const std::optional<Missing> missing = FirstMissing(soundLetters, copyLetters);
   if (!missing) return;
-  // Where the two first part, which is where the loss shows unless the copy gained letters first.
-  const size_t parted = static_cast<size_t>(
-      std::mismatch(soundLetters.begin(), soundLetters.end(), copyLetters.begin(), copyLetters.end()).first -
-      soundLetters.begin());
   Fail(report, where,
-       "letters: the copy does not hold the sound document's " + std::to_string(soundLetters.size()) +
-           " letters in order, from letter " + std::to_string(missing->inPart + 1) + " on; the two part at letter " +
-           std::to_string(parted + 1) + ": the sound document has " + Excerpt(soundLetters, parted) + ", the copy " +
-           Excerpt(copyLetters, parted));
+       "letters: the copy lacks letter " + std::to_string(missing->inPart + 1) + " of the sound document's " +
+           std::to_string(soundLetters.size()) + " in order; they first part at its letter " +
+           std::to_string(missing->departsInPart + 1) + ", " + Excerpt(soundLetters, missing->departsInPart) +
+           ", where the copy has " + Excerpt(copyLetters, missing->departsInWhole));
 }
 
 void CheckCopy(const FilterModule& module, std::span<const uint8_t> copy, const Reading& sound,
