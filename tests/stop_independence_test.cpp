@@ -21,6 +21,7 @@
 #include "w97check/checks.h"
 #include "w97check/content.h"
 #include "w97check/formatting_pages.h"
+#include "w97check/letters.h"
 #include "w97check/stop_policies.h"
 #include "w97check/tag_nesting.h"
 

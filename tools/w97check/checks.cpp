@@ -24,17 +24,11 @@ void Fail(DocumentReport* report, Check check, std::string where, std::string wh
 
 // A reading under a policy against the straight one: it must end, deliver the same content, and
 // balance its runs.
-void CompareWithStraight(const Reading& straight, const Reading& stopped, const std::string& policy, CheckSet checks,
-                         DocumentReport* report) {
-  if (checks.Has(Check::Stops)) {
-    if (!stopped.end.fEnded) {
-      Fail(report, Check::Stops, policy, NoEnd(stopped.end));
-    } else if (const std::string difference = DescribeDifference(straight.content, "straight", stopped.content, policy);
-               !difference.empty()) {
-      Fail(report, Check::Stops, policy, "the content differs " + difference);
-    }
-  }
-  if (checks.Has(Check::Tags) && !stopped.tagFault.empty()) Fail(report, Check::Tags, policy, stopped.tagFault);
+void CheckReading(const Reading& straight, const Reading& reading, const std::string& policy, CheckSet checks,
+                  DocumentReport* report) {
+  const ReadingFaults faults = FaultsAgainst(straight, reading, policy);
+  if (checks.Has(Check::Stops) && !faults.content.empty()) Fail(report, Check::Stops, policy, faults.content);
+  if (checks.Has(Check::Tags) && !faults.tags.empty()) Fail(report, Check::Tags, policy, faults.tags);
 }
 
 }  // namespace
@@ -61,16 +55,12 @@ DocumentReport CheckDocument(const FilterModule& module, std::span<const uint8_t
     report.fRefused = true;
     return report;
   }
-  const std::string straightName = PolicyName(kNeverStop);
-  if (checks.Has(Check::Stops) && !straight.end.fEnded) Fail(&report, Check::Stops, straightName, NoEnd(straight.end));
-  if (checks.Has(Check::Tags) && !straight.tagFault.empty()) {
-    Fail(&report, Check::Tags, straightName, straight.tagFault);
-  }
+  CheckReading(straight, straight, PolicyName(kNeverStop), checks, &report);
   if (checks.Has(Check::Stops) || checks.Has(Check::Tags)) {
     for (const StopPolicy& policy : StopPolicies()) {
       const Reading stopped = ReadUnder(module, bytes, policy, ReadCallBound(straight));
       ++report.readings;
-      CompareWithStraight(straight, stopped, PolicyName(policy), checks, &report);
+      CheckReading(straight, stopped, PolicyName(policy), checks, &report);
     }
   }
   if (checks.Has(Check::Replay)) CheckReplay(module, bytes, ReadCallBound(straight), &report);

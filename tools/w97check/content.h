@@ -42,9 +42,6 @@ struct Content {
   std::vector<std::u16string> details = {u""};
 };
 
-// Whether item i of a and item j of b are the same, their details compared by their text.
-bool SameItem(const Content& a, size_t i, const Content& b, size_t j);
-
 // The first item at which the two differ, the shorter one's end included; none when they are the
 // same.
 std::optional<size_t> FirstDifference(const Content& a, const Content& b);
@@ -52,21 +49,6 @@ std::optional<size_t> FirstDifference(const Content& a, const Content& b);
 // Where two contents first differ, for a report: the position, what came before it, and what each
 // has from there on, each under its name. Empty when they are the same.
 std::string DescribeDifference(const Content& a, std::string_view aName, const Content& b, std::string_view bName);
-
-// The letters and digits among the characters of a content, in order.
-std::u16string LettersAndDigits(const Content& content);
-bool IsLetterOrDigit(char16_t unit);
-
-// Where whole first fails to hold part in the same order (part is then no subsequence of whole):
-// the first unit of part that it lacks, after the units before it were matched as early as whole
-// allows. A unit lost earlier shows where the match first had to skip far ahead in whole to find
-// the next unit of part: that unit, and where in whole the match stood before the skip.
-struct Missing {
-  size_t inPart;
-  size_t departsInPart;
-  size_t departsInWhole;
-};
-std::optional<Missing> FirstMissing(std::u16string_view part, std::u16string_view whole);
 
 // A few characters around a position of a text, as UTF-8 for a report.
 std::string Excerpt(std::u16string_view text, size_t at);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "w97check/formatting_pages.h"
+#include "w97check/letters.h"
 
 namespace {
 
@@ -19,16 +20,12 @@ void Fail(DocumentReport* report, const std::string& where, std::string what) {
   report->failures.push_back({.check = Check::Damage, .where = where, .what = std::move(what)});
 }
 
-// A copy read under a stop policy against its straight reading.
-void CompareStopped(const Reading& straight, const Reading& stopped, const std::string& policy,
-                    const std::string& where, DocumentReport* report) {
-  if (!stopped.end.fEnded) {
-    Fail(report, where, "stops, " + policy + ": " + NoEnd(stopped.end));
-  } else if (const std::string difference = DescribeDifference(straight.content, "straight", stopped.content, policy);
-             !difference.empty()) {
-    Fail(report, where, "stops, " + policy + ": the content differs " + difference);
-  }
-  if (!stopped.tagFault.empty()) Fail(report, where, "tags, " + policy + ": " + stopped.tagFault);
+// A reading of a copy against the copy's straight reading.
+void CheckReading(const Reading& straight, const Reading& reading, const std::string& policy, const std::string& where,
+                  DocumentReport* report) {
+  const ReadingFaults faults = FaultsAgainst(straight, reading, policy);
+  if (!faults.content.empty()) Fail(report, where, "stops, " + policy + ": " + faults.content);
+  if (!faults.tags.empty()) Fail(report, where, "tags, " + policy + ": " + faults.tags);
 }
 
 // The copy's letters and digits must hold the sound document's, in order.
@@ -51,14 +48,12 @@ void CheckCopy(const FilterModule& module, std::span<const uint8_t> copy, const 
   ++report->damagedCopies;
   // A copy that the filter refuses has told the host of its damage by the refusal.
   const bool fReported = straight.fDamageReported || straight.openResult != VwOpenOk;
-  const std::string straightName = PolicyName(kNeverStop);
   if (straight.openResult == VwOpenOk) {
-    if (!straight.end.fEnded) Fail(report, where, "stops, " + straightName + ": " + NoEnd(straight.end));
-    if (!straight.tagFault.empty()) Fail(report, where, "tags, " + straightName + ": " + straight.tagFault);
+    CheckReading(straight, straight, PolicyName(kNeverStop), where, report);
     for (const StopPolicy& policy : DamagePolicies()) {
       const Reading stopped = ReadUnder(module, copy, policy, ReadCallBound(straight));
       ++report->readings;
-      CompareStopped(straight, stopped, PolicyName(policy), where, report);
+      CheckReading(straight, stopped, PolicyName(policy), where, report);
     }
   }
   CompareLetters(sound, straight, where, report);

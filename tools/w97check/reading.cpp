@@ -37,3 +37,15 @@ std::string NoEnd(const ReadingEnd& end) {
   return "no end of the document after " + std::to_string(end.readCalls) + " read calls, " + std::to_string(end.stops) +
          " of which stopped";
 }
+
+ReadingFaults FaultsAgainst(const Reading& straight, const Reading& reading, std::string_view policy) {
+  ReadingFaults faults{.content = "", .tags = reading.tagFault};
+  if (!reading.end.fEnded) {
+    faults.content = NoEnd(reading.end);
+  } else if (const std::string difference =
+                 DescribeDifference(straight.content, PolicyName(kNeverStop), reading.content, policy);
+             !difference.empty()) {
+    faults.content = "the content differs " + difference;
+  }
+  return faults;
+}

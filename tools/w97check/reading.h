@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "host/filter_module.h"
 #include "w97check/content.h"
@@ -34,3 +35,13 @@ uint32_t ReadCallBound(const Reading& straight);
 
 // What a report says of a reading that did not end within its bound.
 std::string NoEnd(const ReadingEnd& end);
+
+// What a reading under a stop policy did wrong, each fault as a report says it; empty when there is
+// none.
+struct ReadingFaults {
+  std::string content;  // it did not end, or its content differs from the straight reading's
+  std::string tags;     // its first unbalanced run
+};
+// The faults of a reading against the straight reading of the same document, which may be the
+// reading itself.
+ReadingFaults FaultsAgainst(const Reading& straight, const Reading& reading, std::string_view policy);
