@@ -288,12 +288,15 @@ void ContentRecorder::Take(const HostCall& call) {
     // A row's widths, heights and borders are formatting; how many cells it has is structure.
     case SOIdPutTableRow: Add(ItemKind::Row, ArgAt(call, kRowCellCountArg)); break;
     case SOIdPutTableCell: Add(ItemKind::Cell); break;
+    // Which note, header or footer is referred to where is structure; the ids carry the story's
+    // kind and the entry's number, which the filter keeps in its saved state.
     case SOIdPutNoteReference: Add(ItemKind::NoteReference, ArgAt(call, 0), ArgAt(call, 1)); break;
     case SOIdPutHdrFtrReference:
       Add(ItemKind::HeaderReference, ArgAt(call, kHeaderKindArg), ArgAt(call, kHeaderSubdocArg));
       break;
     case SOIdBeginTag: BeginTag(call); break;
     case SOIdEndTag: EndTag(call); break;
+    // A picture is known by where its bytes lie: its sizes, crops and borders are formatting.
     case SOIdPutGraphic: {
       std::u16string where = DescriptionText(WordAt(call.record, kPictureDataWord));
       const std::u16string object = DescriptionText(WordAt(call.record, kPictureObjectWord));
