@@ -17,15 +17,15 @@ Reading ReadUnder(const FilterModule& module, std::span<const uint8_t> bytes, co
                   uint32_t maxReadCalls) {
   ContentRecorder content;
   TagNesting tags;
-  Session session(module, bytes, policy, {.content = &content, .tags = &tags});
-  const ReadingEnd end = ReadToEnd(&session, maxReadCalls);
+  HostedDocument document(module, bytes, policy, {.content = &content, .tags = &tags});
+  const ReadingEnd end = ReadToEnd(&document, maxReadCalls);
   tags.Finish();
-  return {.openResult = session.openResult(),
+  return {.openResult = document.openResult(),
           .end = end,
           .content = std::move(content.content()),
           .tagFault = tags.fault(),
-          .fDamageReported = session.damageReported(),
-          .breaks = session.breaks()};
+          .fDamageReported = document.damageReported(),
+          .breaks = document.breaks()};
 }
 
 uint32_t ReadCallBound(const Reading& straight) {

@@ -9,7 +9,7 @@
 
 #include "host/filter_module.h"
 #include "w97check/content.h"
-#include "w97check/session.h"
+#include "w97check/hosted_document.h"
 #include "w97check/stop_policies.h"
 
 struct Reading {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "w97check/call_trace.h"
+#include "w97check/hosted_document.h"
 #include "w97check/reading.h"
-#include "w97check/session.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ struct Mark {
 };
 
 uint32_t CountStops(const FilterModule& module, std::span<const uint8_t> bytes, uint32_t maxReadCalls) {
-  Session session(module, bytes, kStepwise, {});
-  return ReadToEnd(&session, maxReadCalls).stops;
+  HostedDocument document(module, bytes, kStepwise, {});
+  return ReadToEnd(&document, maxReadCalls).stops;
 }
 
 std::string StopName(uint32_t stop, uint32_t cStops) {
@@ -42,14 +42,14 @@ void Fail(DocumentReport* report, std::string where, std::string what) {
 }
 
 // The read call after a stop, read twice from the state saved there. The trace keeps the calls of
-// the first reading; the session goes on from the second. Returns the second call's result.
-int32_t ReplayNextCall(Session* session, const SavedState& state, CallTrace* trace, const std::string& where,
+// the first reading; the document goes on from the second. Returns the second call's result.
+int32_t ReplayNextCall(HostedDocument* document, const SavedState& state, CallTrace* trace, const std::string& where,
                        DocumentReport* report) {
   const size_t before = trace->size();
-  const int32_t first = session->ReadCall();
+  const int32_t first = document->ReadCall();
   const size_t firstEnd = trace->size();
-  session->Restore(state);
-  const int32_t again = session->ReadCall();
+  document->Restore(state);
+  const int32_t again = document->ReadCall();
   const std::string difference = trace->DescribeDifference(before, firstEnd, "the first read call", firstEnd,
                                                            trace->size(), "the call read again");
   if (!difference.empty()) {
@@ -66,12 +66,12 @@ int32_t ReplayNextCall(Session* session, const SavedState& state, CallTrace* tra
 
 // The document has ended: the state saved at the mark goes back, and the reading from there to the
 // end must deliver what it delivered the first time.
-void RestoreAfterEnd(Session* session, const Mark& mark, uint32_t cStops, CallTrace* trace, uint32_t maxReadCalls,
-                     DocumentReport* report) {
+void RestoreAfterEnd(HostedDocument* document, const Mark& mark, uint32_t cStops, CallTrace* trace,
+                     uint32_t maxReadCalls, DocumentReport* report) {
   const std::string where = StopName(mark.stop, cStops) + ", restored after the end";
   const size_t end = trace->size();
-  session->Restore(mark.state);
-  const ReadingEnd again = ReadToEnd(session, maxReadCalls);
+  document->Restore(mark.state);
+  const ReadingEnd again = ReadToEnd(document, maxReadCalls);
   if (!again.fEnded) {
     Fail(report, where, NoEnd(again));
   } else if (const std::string difference = trace->DescribeDifference(mark.callsBefore, end, "the first reading", end,
@@ -89,22 +89,22 @@ void CheckReplay(const FilterModule& module, std::span<const uint8_t> bytes, uin
   const uint32_t cStops = CountStops(module, bytes, maxReadCalls);
   const uint32_t stride = std::max(1u, (cStops + kMaxReplayedStops - 1) / kMaxReplayedStops);
   CallTrace trace;
-  Session session(module, bytes, kStepwise, {.trace = &trace});
-  if (!session.opened()) return;
+  HostedDocument document(module, bytes, kStepwise, {.trace = &trace});
+  if (!document.opened()) return;
   std::vector<Mark> marks;
-  int32_t result = session.ReadCall();
-  for (uint32_t stop = 0; result == VwReadMore && session.readCalls() < maxReadCalls; ++stop) {
-    const SavedState state = session.Save();
-    session.Restore(state);
+  int32_t result = document.ReadCall();
+  for (uint32_t stop = 0; result == VwReadMore && document.readCalls() < maxReadCalls; ++stop) {
+    const SavedState state = document.Save();
+    document.Restore(state);
     if (IsRestoredAfterEnd(stop, cStops)) marks.push_back({.state = state, .callsBefore = trace.size(), .stop = stop});
-    result = stop % stride == 0 ? ReplayNextCall(&session, state, &trace, StopName(stop, cStops), report)
-                                : session.ReadCall();
+    result = stop % stride == 0 ? ReplayNextCall(&document, state, &trace, StopName(stop, cStops), report)
+                                : document.ReadCall();
   }
   ++report->readings;
   // A reading without an end is the stops check's to report.
   if (result != VwReadEnd) return;
   for (const Mark& mark : marks) {
-    RestoreAfterEnd(&session, mark, cStops, &trace, maxReadCalls, report);
+    RestoreAfterEnd(&document, mark, cStops, &trace, maxReadCalls, report);
     ++report->readings;
   }
 }

@@ -1,6 +1,6 @@
 // The checker's host: open, section start, read calls, the saved state, and the call-backs
 // passed on.
-#include "w97check/session.h"
+#include "w97check/hosted_document.h"
 
 #include "host/host_file.h"
 #include "w97check/call_trace.h"
@@ -14,8 +14,8 @@ constexpr size_t kSaveStateWords = VwSaveStateBytes / sizeof(uint32_t);
 
 }  // namespace
 
-Session::Session(const FilterModule& module, std::span<const uint8_t> bytes, const StopPolicy& policy,
-                 Listeners listeners)
+HostedDocument::HostedDocument(const FilterModule& module, std::span<const uint8_t> bytes, const StopPolicy& policy,
+                               Listeners listeners)
     : module_(module), log_(this), answers_(policy), listeners_(listeners) {
   file_ = OpenHostMemory(bytes.data(), bytes.size());
   if (file_ == nullptr) return;
@@ -32,15 +32,15 @@ Session::Session(const FilterModule& module, std::span<const uint8_t> bytes, con
   FlushCharacters(&log_);
 }
 
-Session::~Session() {
+HostedDocument::~HostedDocument() {
   if (opened()) module_.streamClose(file_, instance_.proc);
   DestroyInstance(&instance_);
   if (file_ != nullptr) CloseHostFile(file_);
 }
 
-bool Session::opened() const { return instance_.proc != nullptr && openResult_ == VwOpenOk; }
+bool HostedDocument::opened() const { return instance_.proc != nullptr && openResult_ == VwOpenOk; }
 
-int32_t Session::ReadCall() {
+int32_t HostedDocument::ReadCall() {
   if (!opened()) return VwReadEnd;
   ++cReadCalls_;
   const int32_t result = module_.streamRead(file_, instance_.proc);
@@ -48,45 +48,45 @@ int32_t Session::ReadCall() {
   return result;
 }
 
-SavedState Session::Save() {
+SavedState HostedDocument::Save() {
   SavedState state{.words = std::vector<uint32_t>(kSaveStateWords), .nextHostId = log_.nextId};
   if (opened()) module_.getData(state.words.data(), instance_.proc);
   return state;
 }
 
-void Session::Restore(const SavedState& state) {
+void HostedDocument::Restore(const SavedState& state) {
   if (!opened() || state.words.size() != kSaveStateWords) return;
   module_.setData(state.words.data(), instance_.proc);
   log_.nextId = state.nextHostId;
 }
 
-void Session::Take(const HostCall& call) {
+void HostedDocument::Take(const HostCall& call) {
   if (call.id == SOIdReportError) fDamageReported_ = true;
   if (listeners_.content != nullptr) listeners_.content->Take(call);
   if (listeners_.tags != nullptr) listeners_.tags->Take(call);
   if (listeners_.trace != nullptr) listeners_.trace->Take(call);
 }
 
-void Session::TakeCharacters(std::span<const uint32_t> units) {
+void HostedDocument::TakeCharacters(std::span<const uint32_t> units) {
   if (listeners_.content != nullptr) listeners_.content->TakeCharacters(units);
   if (listeners_.tags != nullptr) listeners_.tags->TakeCharacters(units);
   if (listeners_.trace != nullptr) listeners_.trace->TakeCharacters(units);
 }
 
-uint32_t Session::AnswerBreak(uint32_t breakCode) {
+uint32_t HostedDocument::AnswerBreak(uint32_t breakCode) {
   ++cBreaks_;
   return answers_.Answer(breakCode);
 }
 
-ReadingEnd ReadToEnd(Session* session, uint32_t maxReadCalls) {
-  ReadingEnd end{.fEnded = !session->opened(), .readCalls = 0, .stops = 0};
+ReadingEnd ReadToEnd(HostedDocument* document, uint32_t maxReadCalls) {
+  ReadingEnd end{.fEnded = !document->opened(), .readCalls = 0, .stops = 0};
   while (!end.fEnded && end.readCalls < maxReadCalls) {
     ++end.readCalls;
-    if (session->ReadCall() == VwReadEnd) {
+    if (document->ReadCall() == VwReadEnd) {
       end.fEnded = true;
     } else {
       ++end.stops;
-      session->Restore(session->Save());
+      document->Restore(document->Save());
     }
   }
   return end;

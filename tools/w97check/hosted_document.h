@@ -30,14 +30,15 @@ struct SavedState {
   uint32_t nextHostId;
 };
 
-class Session final : public CallSink {
+class HostedDocument final : public CallSink {
  public:
   // Opens the document, and when it opens, starts its section. The bytes stay the caller's and
-  // must outlive the session.
-  Session(const FilterModule& module, std::span<const uint8_t> bytes, const StopPolicy& policy, Listeners listeners);
-  ~Session();
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+  // must outlive the object.
+  HostedDocument(const FilterModule& module, std::span<const uint8_t> bytes, const StopPolicy& policy,
+                 Listeners listeners);
+  ~HostedDocument();
+  HostedDocument(const HostedDocument&) = delete;
+  HostedDocument& operator=(const HostedDocument&) = delete;
 
   // VwStreamOpen's result.
   int32_t openResult() const { return openResult_; }
@@ -78,4 +79,4 @@ struct ReadingEnd {
 
 // Read calls until the document ends or maxReadCalls were made, the state saved and restored
 // after every call that stops.
-ReadingEnd ReadToEnd(Session* session, uint32_t maxReadCalls);
+ReadingEnd ReadToEnd(HostedDocument* document, uint32_t maxReadCalls);
