@@ -112,6 +112,14 @@ void Note(uint32_t noteKind, uint32_t noteId, uint32_t markTag, std::u16string_v
   Mark(markTag, noteId, u"1", proc);
 }
 
+// The note counter that section start defines, with the document's number format.
+void NumberNotes(uint32_t counterKind, uint32_t format, W97Proc* proc) {
+  SOCounterDesc counter{};
+  counter.start = 1;
+  counter.nfmt = format;
+  SODefineCounter(counterKind, 0, &counter, proc);
+}
+
 // A style's definition group; the formatting sent inside it is the style's.
 void BeginStyle(uint32_t istd, uint32_t kind, uint32_t base, W97Proc* proc) {
   const SODefDesc definition{.cbSize = DefDescBytes, .idDef = istd, .kind = kind, .idBase = base};
@@ -376,10 +384,93 @@ TEST(DumpText, WhatTheReaderDoesNotSeeIsLeftOutUnlessAllTextIsAskedFor) {
          Paragraph(u".", p);
        },
        "Menu.\n", "Menu Menu Structure Menus.\n"},
+      {"endnote marks in lower-case roman numerals",
+       [](W97Proc* p) {
+         NumberNotes(CounterEndnote, NumberRoman | NumberLowerCase, p);
+         Text(u"Text", p);
+         Note(NoteKindEndnote, kEndnote1, TagEndnoteRef, u" The note.", p);
+         Paragraph(u"", p);
+       },
+       "Text[i]\n[i] The note.\n", "Text[i]\n[i] The note.\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TextOf(c.calls, TextScope::kSeen), c.seen) << c.what;
     EXPECT_EQ(TextOf(c.calls, TextScope::kAll), c.all) << c.what << ", all text";
+  }
+}
+
+// The filter writes a note's number in decimal digits; the document's note numbering format, which
+// the note counters carry, says how it reads. Footnotes and endnotes have formats of their own.
+TEST(DumpText, NoteMarksReadInTheNoteNumberingFormat) {
+  struct Case {
+    uint32_t format;
+    std::u16string_view sent;
+    const char* mark;
+  };
+  constexpr uint32_t kUnnamedStyle = 4;  // a style that the host's vocabulary does not name
+  const Case cases[] = {
+      {NumberFootnoteDefault, u"12", "12"},
+      {NumberArabic, u"7", "7"},
+      {NumberRoman | NumberLowerCase, u"4", "iv"},
+      {NumberRoman | NumberLowerCase, u"1994", "mcmxciv"},
+      {NumberRoman | NumberUpperCase, u"9", "IX"},
+      {NumberRoman | NumberUpperCase, u"3999", "MMMCMXCIX"},
+      {NumberRoman | NumberUpperCase, u"4000", "4000"},  // no standard numeral
+      {NumberRoman | NumberLowerCase, u"0", "0"},
+      {NumberLetters | NumberLowerCase, u"1", "a"},
+      {NumberLetters | NumberLowerCase, u"27", "aa"},
+      {NumberLetters | NumberUpperCase, u"52", "ZZ"},
+      {NumberLetters | NumberUpperCase, u"53", "AAA"},
+      {NumberLetters | NumberLowerCase, u"780", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"},
+      {NumberLetters | NumberLowerCase, u"781", "781"},  // longer than letters are written
+      {NumberArabic | NumberCircled, u"3", "\u2462"},
+      {NumberArabic | NumberCircled, u"21", "21"},
+      {NumberArabic | NumberLeadingZero, u"7", "07"},
+      {NumberBullet, u"5", "\u2022"},
+      {kUnnamedStyle, u"5", "5"},
+      {NumberRoman | NumberLowerCase, u"*", "*"},  // a mark the author chose
+      {NumberRoman | NumberLowerCase, u"2a", "2a"},
+      {NumberRoman | NumberLowerCase, u"1234567890", "1234567890"},
+  };
+  struct Kind {
+    uint32_t counter;
+    uint32_t markTag;
+    uint32_t noteId;
+    uint32_t otherCounter;
+    uint32_t otherTag;
+  };
+  const Kind kinds[] = {{CounterFootnote, TagFootnoteRef, kFootnote1, CounterEndnote, TagEndnoteRef},
+                        {CounterEndnote, TagEndnoteRef, kEndnote1, CounterFootnote, TagFootnoteRef}};
+  for (const Kind& kind : kinds) {
+    for (const Case& c : cases) {
+      ViewedCalls viewed(ViewKind::kText);
+      NumberNotes(kind.counter, c.format, viewed.proc());
+      NumberNotes(kind.otherCounter, NumberArabic, viewed.proc());
+      Mark(kind.markTag, kind.noteId, c.sent, viewed.proc());
+      Mark(kind.otherTag, kind.noteId, c.sent, viewed.proc());
+      Mark(TagAnnotationRef, kAnnotation1, c.sent, viewed.proc());
+      SOPutBreak(BreakParagraph, viewed.proc());
+      // The other kind of note keeps its arabic number, and an annotation's mark is its author's.
+      const std::string sent(c.sent.begin(), c.sent.end());
+      std::string expected = "[";
+      expected.append(c.mark).append("][").append(sent).append("][").append(sent).append("]\n");
+      EXPECT_EQ(viewed.Output(), expected) << "format " << std::hex << c.format << ", mark tag " << kind.markTag;
+    }
+  }
+}
+
+// The body's text goes out in blocks as it grows; a mark that straddles the end of one is still read
+// whole.
+TEST(DumpText, AMarkIsNumberedWholeWhereverTheTextGoesOutAroundIt) {
+  constexpr size_t kBlock = 1 << 16;
+  for (size_t before = kBlock - 4; before <= kBlock + 1; ++before) {
+    ViewedCalls viewed(ViewKind::kText);
+    NumberNotes(CounterEndnote, NumberRoman | NumberLowerCase, viewed.proc());
+    const std::u16string text(before, u'a');
+    Text(text, viewed.proc());
+    Mark(TagEndnoteRef, kEndnote1, u"12", viewed.proc());
+    SOPutBreak(BreakParagraph, viewed.proc());
+    EXPECT_EQ(viewed.Output(), std::string(before, 'a') + "[xii]\n") << before << " characters before the mark";
   }
 }
 

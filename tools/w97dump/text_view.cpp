@@ -2,8 +2,12 @@
 #include "text_view.h"
 
 #include <array>
+#include <charconv>
+#include <cstddef>
 #include <iterator>
 
+#include "frame/host/records.h"
+#include "note_numbers.h"
 #include "utf8.h"
 
 namespace {
@@ -37,6 +41,13 @@ bool IsNoteStory(uint32_t subdocId) {
   const uint32_t kind = subdocId >> kStoryKindShift;
   return kind == kAnnotationStory || kind == kEndnoteStory || kind == kFootnoteStory;
 }
+
+// The number format of a counter is the last word of its record.
+constexpr size_t kCounterFormat = offsetof(SOCounterDesc, nfmt) / sizeof(uint32_t);
+
+// The filter writes a note's number as its decimal digits; a mark of more digits than a 32-bit
+// number surely holds is left as it came.
+constexpr size_t kMaxMarkDigits = 9;
 
 // Special characters and the text that stands for them. A line break is U+2028 LINE SEPARATOR,
 // not a newline, so that a paragraph stays one line however it is broken inside. The marks of a
@@ -141,6 +152,7 @@ void TextView::Take(const HostCall& call) {
     case SOIdPutSpecialChar: PutSpecial(first); break;
     case SOIdPutBreak: PutBreak(first); break;
     case SOIdSetAttribute: TakeAttribute(call.args); break;
+    case SOIdDefineCounter: TakeCounter(call); break;
     case SOIdBeginTag: BeginGroup(first, second, call.record); break;
     case SOIdEndTag: EndGroup(first); break;
     case SOIdBeginTable: BeginTable(); break;
@@ -259,6 +271,12 @@ void TextView::TakeAttribute(std::span<const uint32_t> args) {
   }
 }
 
+void TextView::TakeCounter(const HostCall& call) {
+  if (call.args.empty() || call.record.size() <= kCounterFormat) return;
+  if (call.args[0] == CounterFootnote) footnoteFormat_ = call.record[kCounterFormat];
+  if (call.args[0] == CounterEndnote) endnoteFormat_ = call.record[kCounterFormat];
+}
+
 void TextView::BeginGroup(uint32_t tag, uint32_t id, std::span<const uint32_t> record) {
   if (tag == TagDefinition && hiddenGroups_ == 0) styles_.BeginDefinition(record);
   Group group{.tag = tag, .role = RoleOf(tag, id), .story = stories_.size() - 1};
@@ -348,6 +366,8 @@ void TextView::BeforeText(Story& story) {
     if (group.role != GroupRole::kMark || group.bracketOpen || group.story != current) continue;
     story.text += '[';
     group.bracketOpen = true;
+    group.markStart = story.text.size();
+    group.drainsAtStart = drains_;
     --unopenedMarks_;
   }
 }
@@ -429,12 +449,49 @@ void TextView::DropGroup(const Group& group) {
       if (!group.bracketOpen) {
         --unopenedMarks_;
       } else if (group.story < stories_.size()) {
-        stories_[group.story].text += ']';
+        Story& story = stories_[group.story];
+        RenumberMark(group, &story);
+        story.text += ']';
       }
       break;
     case GroupRole::kPlain:
     case GroupRole::kStory: break;
   }
+}
+
+// The digits of a footnote's or an endnote's mark are written again in the note numbering format.
+// A mark whose text is not a number (a mark the author chose, an annotation's initials) stays as
+// it is.
+void TextView::RenumberMark(const Group& group, Story* story) const {
+  uint32_t format = 0;
+  if (group.tag == TagFootnoteRef) {
+    format = footnoteFormat_;
+  } else if (group.tag == TagEndnoteRef) {
+    format = endnoteFormat_;
+  } else {
+    return;
+  }
+  // The body's text may have gone out since the mark began.
+  if (story == &stories_.front() && group.drainsAtStart != drains_) return;
+  if (group.markStart > story->text.size()) return;
+  const std::string_view digits = std::string_view(story->text).substr(group.markStart);
+  if (digits.empty() || digits.size() > kMaxMarkDigits) return;
+  uint32_t number = 0;
+  const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size()) return;
+  story->text.resize(group.markStart);
+  AppendNumber(number, format, &story->text);
+}
+
+// A mark of the body whose text may still be a number to write again holds the body's text back.
+bool TextView::BodyMarkAwaitsNumber() const {
+  const size_t written = stories_.front().text.size();
+  for (const Group& group : groups_) {
+    if (group.role != GroupRole::kMark || !group.bracketOpen || group.story != 0) continue;
+    if (group.drainsAtStart != drains_ || group.markStart > written) continue;
+    if (written - group.markStart <= kMaxMarkDigits) return true;
+  }
+  return false;
 }
 
 // A high surrogate left waiting when something other than a character comes shows as U+FFFD.
@@ -445,11 +502,12 @@ void TextView::FlushDecoder() {
 }
 
 void TextView::DrainLongBody() {
-  if (stories_.size() == 1 && stories_.front().text.size() >= kDrainBytes) Drain();
+  if (stories_.size() == 1 && stories_.front().text.size() >= kDrainBytes && !BodyMarkAwaitsNumber()) Drain();
 }
 
 void TextView::Drain() {
   std::string& text = stories_.front().text;
   fwrite(text.data(), 1, text.size(), out_);
   text.clear();
+  ++drains_;
 }

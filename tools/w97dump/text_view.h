@@ -1,7 +1,8 @@
 // The text view: UTF-8 plain text for a person or an indexer, the document as its reader sees it.
 // Each paragraph is a line, a table row is one line with a tab between its cells, and special
 // characters are their Unicode equivalents. A note or annotation follows, line by line, the
-// paragraph that refers to it; headers, footers and text boxes stand on lines of their own. Definitions, counters, date
+// paragraph that refers to it, and a note's mark reads in the document's note numbering format;
+// headers, footers and text boxes stand on lines of their own. Definitions, counters, date
 // pictures, formats and properties print nothing. Hidden text, deleted revisions and the entries
 // that indexes and tables of contents are built from are not seen by a reader and print only
 // when all text is asked for. Control characters from a document are shown as visible symbols,
@@ -69,6 +70,8 @@ class TextView final : public View {
     GroupRole role;
     size_t story;              // the story it began in (for kStory: the story it opened)
     bool bracketOpen = false;  // kMark: its opening bracket has been written
+    size_t markStart = 0;      // kMark: where its text begins in the story's text
+    uint64_t drainsAtStart = 0;
   };
 
   void PutDecoded(uint32_t charset, std::span<const uint32_t> units);
@@ -76,6 +79,7 @@ class TextView final : public View {
   void PutBreak(uint32_t code);
   void BeginTable();
   void TakeAttribute(std::span<const uint32_t> args);
+  void TakeCounter(const HostCall& call);
   void BeginGroup(uint32_t tag, uint32_t id, std::span<const uint32_t> record);
   GroupRole RoleOf(uint32_t tag, uint32_t id);
   void EndGroup(uint32_t tag);
@@ -93,6 +97,8 @@ class TextView final : public View {
   void CloseStoriesFrom(size_t first);
   void PassOn(Story& child, Story& parent);
   void DropGroup(const Group& group);
+  void RenumberMark(const Group& group, Story* story) const;
+  bool BodyMarkAwaitsNumber() const;
   void FlushDecoder();
   void DrainLongBody();
   void Drain();
@@ -106,6 +112,8 @@ class TextView final : public View {
   FILE* out_;
   TextScope scope_;
   StyleToggles styles_;
+  uint32_t footnoteFormat_ = NumberFootnoteDefault;  // SONumberFormat of the note counters
+  uint32_t endnoteFormat_ = NumberArabic;
   CharsetInForce charsets_;
   Decoder decoder_;
   std::u32string decoded_;
@@ -113,4 +121,5 @@ class TextView final : public View {
   std::vector<Group> groups_;
   uint32_t hiddenGroups_ = 0;
   uint32_t unopenedMarks_ = 0;
+  uint64_t drains_ = 0;  // how often the body's text has gone out
 };
