@@ -321,6 +321,41 @@ TEST(DumpText, WhatTheReaderDoesNotSeeIsLeftOutUnlessAllTextIsAskedFor) {
          Paragraph(u" hidden", p);
        },
        "Shown\n shown\n", "Shown\nHidden shown hidden\n"},
+      {"a chain of bases, each setting, keeping or turning round its base's value",
+       [](W97Proc* p) {
+         BeginStyle(1, DefinitionParagraphStyle, kNormal, p);
+         Toggle(CharHidden, ToggleOn, p);
+         EndStyle(p);
+         BeginStyle(2, DefinitionParagraphStyle, 1, p);
+         ToggleAgainstStyle(CharHidden, 1, ToggleOppositeOfStyle, p);
+         EndStyle(p);
+         BeginStyle(3, DefinitionParagraphStyle, 2, p);
+         EndStyle(p);
+         BeginStyle(4, DefinitionParagraphStyle, 3, p);
+         ToggleAgainstStyle(CharHidden, 3, ToggleOppositeOfStyle, p);
+         EndStyle(p);
+         ApplyStyle(3, p);
+         Paragraph(u"Third", p);
+         ApplyStyle(4, p);
+         Paragraph(u"Fourth", p);
+       },
+       "Third\n", "Third\nFourth\n"},
+      {"a character style that turns round the value of its paragraph's hidden style",
+       [](W97Proc* p) {
+         BeginStyle(1, DefinitionParagraphStyle, kNormal, p);
+         Toggle(CharHidden, ToggleOn, p);
+         EndStyle(p);
+         BeginStyle(5, DefinitionCharacterStyle, DefNone, p);
+         ToggleAgainstStyle(CharHidden, kNoStyle, ToggleOppositeOfStyle, p);
+         EndStyle(p);
+         ApplyStyle(1, p);
+         Text(u"Hidden", p);
+         ApplyStyle(5, p);
+         Text(u"Shown", p);
+         ApplyStyle(kNormal, p);
+         Paragraph(u".", p);
+       },
+       "Shown.\n", "HiddenShown.\n"},
       {"a run in a hidden character style, over a paragraph style that is not",
        [](W97Proc* p) {
          BeginStyle(3, DefinitionCharacterStyle, DefNone, p);

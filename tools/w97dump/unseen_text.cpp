@@ -40,10 +40,6 @@ uint8_t UnseenBit(uint32_t code) {
   return 0;
 }
 
-// The filter sends a style after its base and cuts longer chains of bases, so a chain never
-// loops; a longer one than this is taken as ending here all the same.
-constexpr size_t kMaxStyleChain = 16;
-
 // A toggle of the text: on or off, or the value its style gives it, or the opposite of that.
 void SetToggle(uint8_t bit, uint32_t value, uint8_t styled, RunToggles* run) {
   if (bit == 0) return;
@@ -98,6 +94,14 @@ void StyleToggles::BeginDefinition(std::span<const uint32_t> descriptor) {
   defining_ = istd;
 }
 
+// A style based on one not yet defined, or on itself, starts from its chain's root.
+void StyleToggles::EndDefinition() {
+  if (!defining()) return;
+  Style& style = styles_[defining_];
+  style.resolved = ResolvedOf(style.base).Then(style.own);
+  defining_ = kNoStyle;
+}
+
 // Inside a definition a toggle is on or off, as in the base, or the opposite of the base.
 void StyleToggles::TakeAttribute(std::span<const uint32_t> args) {
   if (!defining() || args.size() < kAttributeWords) return;
@@ -111,18 +115,18 @@ void StyleToggles::TakeAttribute(std::span<const uint32_t> args) {
   }
   const uint8_t bit = UnseenBit(args[kAttributeA]);
   if (bit == 0) return;
-  Style& style = styles_[defining_];
+  Toggles& own = styles_[defining_].own;
   const auto clear = static_cast<uint8_t>(~bit);
-  style.set &= clear;
-  style.on &= clear;
-  style.flipped &= clear;
+  own.set &= clear;
+  own.on &= clear;
+  own.flipped &= clear;
   switch (value) {
     case ToggleOn:
-      style.set |= bit;
-      style.on |= bit;
+      own.set |= bit;
+      own.on |= bit;
       break;
-    case ToggleOff: style.set |= bit; break;
-    case ToggleOppositeOfStyle: style.flipped |= bit; break;
+    case ToggleOff: own.set |= bit; break;
+    case ToggleOppositeOfStyle: own.flipped |= bit; break;
     default: break;
   }
 }
@@ -133,9 +137,9 @@ bool StyleToggles::IsCharacterStyle(uint32_t istd) const {
 }
 
 uint8_t StyleToggles::Resolve(uint32_t paragraphStyle, uint32_t characterStyle) const {
-  const uint8_t paragraph = ResolveChain(paragraphStyle, 0);
+  const uint8_t paragraph = ResolvedOf(paragraphStyle).Apply(0);
   if (characterStyle == kNoStyle) return paragraph;
-  return ResolveChain(characterStyle, paragraph);
+  return ResolvedOf(characterStyle).Apply(paragraph);
 }
 
 const StyleToggles::Style* StyleToggles::Find(uint32_t istd) const {
@@ -143,20 +147,23 @@ const StyleToggles::Style* StyleToggles::Find(uint32_t istd) const {
   return &styles_[istd];
 }
 
-// From the root of the chain down to the style, each style sets, keeps or turns round its
-// base's value.
-uint8_t StyleToggles::ResolveChain(uint32_t istd, uint8_t root) const {
-  std::array<const Style*, kMaxStyleChain> chain{};
-  size_t depth = 0;
-  for (const Style* style = Find(istd); style != nullptr && depth < kMaxStyleChain; style = Find(style->base)) {
-    chain[depth++] = style;
-  }
-  uint8_t value = root;
-  while (depth > 0) {
-    const Style& style = *chain[--depth];
-    value = static_cast<uint8_t>(((value & ~style.set) | style.on) ^ style.flipped);
-  }
-  return value;
+StyleToggles::Toggles StyleToggles::ResolvedOf(uint32_t istd) const {
+  const Style* style = Find(istd);
+  return style != nullptr ? style->resolved : Toggles{};
+}
+
+uint8_t StyleToggles::Toggles::Apply(uint8_t base) const {
+  return static_cast<uint8_t>(((base ^ flipped) & ~set) | on);
+}
+
+// A bit that the next toggles set is theirs; one that only these set is theirs, turned round when
+// the next toggles turn it; one that neither sets is turned round when either turns it.
+StyleToggles::Toggles StyleToggles::Toggles::Then(const Toggles& next) const {
+  const auto onlyThese = static_cast<uint8_t>(set & ~next.set);
+  const auto bothSet = static_cast<uint8_t>(set | next.set);
+  return Toggles{.set = bothSet,
+                 .on = static_cast<uint8_t>((next.on & next.set) | ((on ^ next.flipped) & onlyThese)),
+                 .flipped = static_cast<uint8_t>((flipped ^ next.flipped) & ~bothSet)};
 }
 
 void TakeRunAttribute(std::span<const uint32_t> args, const StyleToggles& styles, RunToggles* run) {

@@ -21,13 +21,15 @@ enum UnseenBy : uint8_t {
 // style was applied.
 inline constexpr uint32_t kNoStyle = 0xFFFF;
 
-// The styles defined so far, by style index, with what each sets of the unseen attributes.
+// The styles defined so far, by style index, with what each sets of the unseen attributes. The
+// filter sends a style after its base, so a style's chain of bases is resolved once, when its
+// definition ends.
 class StyleToggles {
  public:
   // A TagDefinition group begins, with its descriptor's words. When it defines a paragraph or a
   // character style, the toggles until EndDefinition are that style's.
   void BeginDefinition(std::span<const uint32_t> descriptor);
-  void EndDefinition() { defining_ = kNoStyle; }
+  void EndDefinition();
   bool defining() const { return defining_ != kNoStyle; }
   // An SOSetAttribute call inside the style's definition.
   void TakeAttribute(std::span<const uint32_t> args);
@@ -38,21 +40,30 @@ class StyleToggles {
   uint8_t Resolve(uint32_t paragraphStyle, uint32_t characterStyle) const;
 
  private:
-  // One style's settings, each a mask of UnseenBy bits: those it sets itself (to on or off), and
-  // those it turns to the opposite of its base's value. A bit in neither is the base's.
+  // What a style makes of its base's unseen attributes, as masks of UnseenBy bits: those it sets
+  // itself (to on or off), and those it turns to the opposite of the base's value. A bit in
+  // neither is the base's.
+  struct Toggles {
+    uint8_t set = 0;
+    uint8_t on = 0;  // of the bits set
+    uint8_t flipped = 0;
+
+    uint8_t Apply(uint8_t base) const;
+    // These toggles, then the next ones over them.
+    Toggles Then(const Toggles& next) const;
+  };
   struct Style {
     bool defined = false;
     bool character = false;
     uint32_t base = kNoStyle;
-    uint8_t set = 0;
-    uint8_t on = 0;
-    uint8_t flipped = 0;
+    Toggles own;       // from the style's definition
+    Toggles resolved;  // its chain's, from the chain's root: for a paragraph style off, for a
+                       // character style the paragraph's value
   };
 
   const Style* Find(uint32_t istd) const;
-  // The attributes of a style, from the value its chain starts from: off for a paragraph style's
-  // root, the paragraph's value for a character style's.
-  uint8_t ResolveChain(uint32_t istd, uint8_t root) const;
+  // The resolved toggles of a style; none for no style.
+  Toggles ResolvedOf(uint32_t istd) const;
 
   std::vector<Style> styles_;
   uint32_t defining_ = kNoStyle;
