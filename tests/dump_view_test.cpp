@@ -120,12 +120,19 @@ void NumberNotes(uint32_t counterKind, uint32_t format, W97Proc* proc) {
   SODefineCounter(counterKind, 0, &counter, proc);
 }
 
+// What a style's definition says of the hidden attribute: nothing (the base's value holds), on, or
+// the opposite of the base's value.
+enum class StyleHidden { kAsBase, kOn, kOppositeOfBase };
+
 // A style's definition group; the formatting sent inside it is the style's.
-void BeginStyle(uint32_t istd, uint32_t kind, uint32_t base, W97Proc* proc) {
+void DefineStyle(uint32_t istd, uint32_t kind, uint32_t base, StyleHidden hidden, W97Proc* proc) {
   const SODefDesc definition{.cbSize = DefDescBytes, .idDef = istd, .kind = kind, .idBase = base};
   SOBeginTag(TagDefinition, istd, &definition, proc);
+  if (hidden == StyleHidden::kOn) SOSetAttribute(AttrToggle, CharHidden, ToggleOn, 0, proc);
+  if (hidden == StyleHidden::kOppositeOfBase)
+    SOSetAttribute(AttrAsInStyle, CharHidden, base, ToggleOppositeOfStyle, proc);
+  SOEndTag(TagDefinition, TagInnermost, proc);
 }
-void EndStyle(W97Proc* proc) { SOEndTag(TagDefinition, TagInnermost, proc); }
 
 // Character formatting as the filter sends it: a run's style first, then the toggles that differ.
 void ApplyStyle(uint32_t istd, W97Proc* proc) { SOSetAttribute(AttrApplyStyle, 0, istd, 0, proc); }
@@ -290,11 +297,8 @@ TEST(DumpText, WhatTheReaderDoesNotSeeIsLeftOutUnlessAllTextIsAskedFor) {
        "One two\n", "One\n two\n"},
       {"a paragraph in a hidden style, its mark too, and one based on it",
        [](W97Proc* p) {
-         BeginStyle(1, DefinitionParagraphStyle, kNormal, p);
-         Toggle(CharHidden, ToggleOn, p);
-         EndStyle(p);
-         BeginStyle(2, DefinitionParagraphStyle, 1, p);
-         EndStyle(p);
+         DefineStyle(1, DefinitionParagraphStyle, kNormal, StyleHidden::kOn, p);
+         DefineStyle(2, DefinitionParagraphStyle, 1, StyleHidden::kAsBase, p);
          ApplyStyle(1, p);
          Paragraph(u"Guidance", p);
          ApplyStyle(2, p);
@@ -305,12 +309,8 @@ TEST(DumpText, WhatTheReaderDoesNotSeeIsLeftOutUnlessAllTextIsAskedFor) {
        "Body\n", "Guidance\nMore guidance\nBody\n"},
       {"styles that turn a hidden base round, or a run that turns its hidden style round",
        [](W97Proc* p) {
-         BeginStyle(1, DefinitionParagraphStyle, kNormal, p);
-         ToggleAgainstStyle(CharHidden, kNormal, ToggleOppositeOfStyle, p);
-         EndStyle(p);
-         BeginStyle(2, DefinitionParagraphStyle, 1, p);
-         ToggleAgainstStyle(CharHidden, 1, ToggleOppositeOfStyle, p);
-         EndStyle(p);
+         DefineStyle(1, DefinitionParagraphStyle, kNormal, StyleHidden::kOppositeOfBase, p);
+         DefineStyle(2, DefinitionParagraphStyle, 1, StyleHidden::kOppositeOfBase, p);
          ApplyStyle(2, p);
          Paragraph(u"Shown", p);
          ApplyStyle(1, p);
@@ -323,17 +323,10 @@ TEST(DumpText, WhatTheReaderDoesNotSeeIsLeftOutUnlessAllTextIsAskedFor) {
        "Shown\n shown\n", "Shown\nHidden shown hidden\n"},
       {"a chain of bases, each setting, keeping or turning round its base's value",
        [](W97Proc* p) {
-         BeginStyle(1, DefinitionParagraphStyle, kNormal, p);
-         Toggle(CharHidden, ToggleOn, p);
-         EndStyle(p);
-         BeginStyle(2, DefinitionParagraphStyle, 1, p);
-         ToggleAgainstStyle(CharHidden, 1, ToggleOppositeOfStyle, p);
-         EndStyle(p);
-         BeginStyle(3, DefinitionParagraphStyle, 2, p);
-         EndStyle(p);
-         BeginStyle(4, DefinitionParagraphStyle, 3, p);
-         ToggleAgainstStyle(CharHidden, 3, ToggleOppositeOfStyle, p);
-         EndStyle(p);
+         DefineStyle(1, DefinitionParagraphStyle, kNormal, StyleHidden::kOn, p);
+         DefineStyle(2, DefinitionParagraphStyle, 1, StyleHidden::kOppositeOfBase, p);
+         DefineStyle(3, DefinitionParagraphStyle, 2, StyleHidden::kAsBase, p);
+         DefineStyle(4, DefinitionParagraphStyle, 3, StyleHidden::kOppositeOfBase, p);
          ApplyStyle(3, p);
          Paragraph(u"Third", p);
          ApplyStyle(4, p);
@@ -342,12 +335,8 @@ TEST(DumpText, WhatTheReaderDoesNotSeeIsLeftOutUnlessAllTextIsAskedFor) {
        "Third\n", "Third\nFourth\n"},
       {"a character style that turns round the value of its paragraph's hidden style",
        [](W97Proc* p) {
-         BeginStyle(1, DefinitionParagraphStyle, kNormal, p);
-         Toggle(CharHidden, ToggleOn, p);
-         EndStyle(p);
-         BeginStyle(5, DefinitionCharacterStyle, DefNone, p);
-         ToggleAgainstStyle(CharHidden, kNoStyle, ToggleOppositeOfStyle, p);
-         EndStyle(p);
+         DefineStyle(1, DefinitionParagraphStyle, kNormal, StyleHidden::kOn, p);
+         DefineStyle(5, DefinitionCharacterStyle, DefNone, StyleHidden::kOppositeOfBase, p);
          ApplyStyle(1, p);
          Text(u"Hidden", p);
          ApplyStyle(5, p);
@@ -358,9 +347,7 @@ TEST(DumpText, WhatTheReaderDoesNotSeeIsLeftOutUnlessAllTextIsAskedFor) {
        "Shown.\n", "HiddenShown.\n"},
       {"a run in a hidden character style, over a paragraph style that is not",
        [](W97Proc* p) {
-         BeginStyle(3, DefinitionCharacterStyle, DefNone, p);
-         Toggle(CharHidden, ToggleOn, p);
-         EndStyle(p);
+         DefineStyle(3, DefinitionCharacterStyle, DefNone, StyleHidden::kOn, p);
          ApplyStyle(kNormal, p);
          Text(u"Say", p);
          ApplyStyle(3, p);
