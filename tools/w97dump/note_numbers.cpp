@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 #include "frame/host/callbacks.h"
@@ -52,7 +53,7 @@ constexpr char kCaseBit = 0x20;  // ASCII letters differ from their lower case i
 void AppendArabic(uint32_t n, bool leadingZero, std::string* out) {
   constexpr uint32_t kFirstTwoDigitNumber = 10;
   if (leadingZero && n < kFirstTwoDigitNumber) out->push_back('0');
-  std::array<char, 10> digits{};  // the digits of the largest 32-bit number
+  std::array<char, std::numeric_limits<uint32_t>::digits10 + 1> digits{};
   const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), n);
   out->append(digits.data(), written.ptr);
 }
