@@ -42,10 +42,12 @@ test-m32:
 	@tools/ensure-packages m32
 	@$(MAKE) --no-print-directory test PRESET=m32
 
-# The module, the host-facing headers and the dump tool, installed from the release tree.
+# The module, the host-facing headers and the dump tool, installed from the release tree; a few
+# lines say what went where.
 PREFIX ?= build/install
 install: build
 	@cmake --install build/$(PRESET) --prefix $(PREFIX) >/dev/null
+	@tools/install-summary $(PREFIX) build/$(PRESET)/install_manifest.txt
 
 # The example host, built against the installation and run on the sample.
 example: install

@@ -14,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "reader/field_types.h"
 #include "support/doc_builder.h"
+#include "text_fixture.h"
 
 namespace {
 
@@ -151,6 +153,7 @@ TEST(DumpTool, PrintsEveryEventOfTheSampleAsJsonUpToOneEndOfDocument) {
 
 // The sample holds every kind of story: a text box, a header with a page number, a footnote and an
 // endnote after the paragraph that refers to them, a comment, a table, a list, a link and a picture.
+// Its settings number footnotes in arabic and endnotes in lower-case roman numerals.
 TEST(DumpTool, PrintsTheSampleAsAPersonReadsIt) {
   const DumpRun run = RunDump({W97_SAMPLE_PATH});
   EXPECT_EQ(run.status, 0) << run.err;
@@ -159,9 +162,9 @@ TEST(DumpTool, PrintsTheSampleAsAPersonReadsIt) {
             "Port office\n"
             "Page \n"
             "Harbour report\n"
-            "Traffic was heavy in spring[1] and light in autumn[1]; see the tide tables.\n"
+            "Traffic was heavy in spring[1] and light in autumn[i]; see the tide tables.\n"
             "[1]March to May.\n"
-            "[1]September to November.\n"
+            "[i]September to November.\n"
             "The pier needs paint.\n"
             "Ask for two quotes.\n"
             "Berth\tShips\tTonnes\n"
@@ -171,6 +174,45 @@ TEST(DumpTool, PrintsTheSampleAsAPersonReadsIt) {
             "Replace the buoys\n"
             "Signs read: Hafen, Caf\u00e9, \u041f\u043e\u0440\u0442, \u6e2f. \n"
             "Back to Harbour report.\n");
+}
+
+// Formatting and styles from the document's own tables: a deleted revision, a hidden run, a
+// paragraph in a hidden style and an index entry are left out of what the reader sees.
+TEST(DumpTool, PrintsWhatTheReaderSeesAndWithAllTextEveryWord) {
+  constexpr uint16_t kGuidanceStyle = 1;
+  constexpr uint16_t kLowerRoman = 2;  // the number format code of Word's document settings
+  const TempFile document(
+      BytesOf(Doc()
+                  .dop({.nfcFtnRef = kLowerRoman})
+                  .style({.istd = kGuidanceStyle, .name = u"Guidance", .istdBase = 0, .chpx = Sprm(sprmCFVanish, {1})})
+                  .text("Kept")
+                  .run(" gone", Sprm(sprmCFRMarkDel, {1}))
+                  .run(" secret", Sprm(sprmCFVanish, {1}))
+                  .text(" text")
+                  .fieldBegin(FieldIndexEntry)
+                  .text(" XE \"Harbour\" ")
+                  .fieldEnd()
+                  .text(".")
+                  .paragraph()
+                  .text("Delete this section before sending.")
+                  .paragraph(kGuidanceStyle, {})
+                  .text("See")
+                  .footnote("The note.")
+                  .paragraph()
+                  .build()));
+  const DumpRun seen = RunDump({document.path()});
+  EXPECT_EQ(seen.status, 0) << seen.err;
+  EXPECT_EQ(seen.out, "Kept text.\nSee[i]\n[i]The note.\n");
+
+  const DumpRun all = RunDump({"--all-text", document.path()});
+  EXPECT_EQ(all.status, 0) << all.err;
+  EXPECT_EQ(all.out, "Kept gone secret textHarbour.\nDelete this section before sending.\nSee[i]\n[i]The note.\n");
+
+  // The events are every call-back: the text view's option has no place there.
+  const DumpRun events = RunDump({"--all-text", "--events", document.path()});
+  EXPECT_EQ(events.status, 2);
+  EXPECT_EQ(events.err.rfind("w97dump: --all-text is an option of the text view, not of --events\n", 0), 0u)
+      << events.err;
 }
 
 TEST(DumpTool, AStepwiseRunPrintsTheTextOfAPlainOne) {

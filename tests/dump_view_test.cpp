@@ -11,9 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "frame/host/records.h"
 #include "frame/host_calls.h"
 #include "host/call_log.h"
 #include "host/filter_module.h"
+#include "properties/char_output.h"
 #include "w97dump/event_view.h"
 #include "w97dump/text_view.h"
 
@@ -23,9 +25,10 @@ enum class ViewKind { kText, kEvents };
 
 class ViewedCalls final : private CallSink {
  public:
-  explicit ViewedCalls(ViewKind kind) : out_(open_memstream(&buffer_, &size_)), log_(this) {
+  explicit ViewedCalls(ViewKind kind, TextScope scope = TextScope::kSeen)
+      : out_(open_memstream(&buffer_, &size_)), log_(this) {
     if (kind == ViewKind::kText) {
-      view_ = std::make_unique<TextView>(out_);
+      view_ = std::make_unique<TextView>(out_, scope);
     } else {
       view_ = std::make_unique<EventView>(out_);
     }
@@ -91,8 +94,60 @@ constexpr uint32_t kHebrew = CharsetCodePageBase | 1255u << 16;
 constexpr uint32_t kShiftJis = CharsetDbcsBase | 932u << 16;
 constexpr uint32_t kMacRoman = CharsetMacBase | 0u << 16;
 
-std::string TextOf(void (*calls)(W97Proc*)) {
-  ViewedCalls viewed(ViewKind::kText);
+// A note's mark as the filter sends it: the note's number in decimal digits, in a group of its own.
+void Mark(uint32_t markTag, uint32_t noteId, std::u16string_view text, W97Proc* proc) {
+  SOBeginTag(markTag, noteId, nullptr, proc);
+  Text(text, proc);
+  SOEndTag(markTag, TagInnermost, proc);
+}
+
+// A note as the filter sends it at its reference: the note's story, which opens with its mark, and
+// then the mark in the text that refers to it.
+void Note(uint32_t noteKind, uint32_t noteId, uint32_t markTag, std::u16string_view text, W97Proc* proc) {
+  SOPutNoteReference(noteKind, noteId, proc);
+  SOBeginTag(TagSubdoc, noteId, nullptr, proc);
+  Mark(markTag, noteId, u"1", proc);
+  Paragraph(text, proc);
+  SOEndTag(TagSubdoc, TagInnermost, proc);
+  Mark(markTag, noteId, u"1", proc);
+}
+
+// The note counter that section start defines, with the document's number format.
+void NumberNotes(uint32_t counterKind, uint32_t format, W97Proc* proc) {
+  SOCounterDesc counter{};
+  counter.start = 1;
+  counter.nfmt = format;
+  SODefineCounter(counterKind, 0, &counter, proc);
+}
+
+// What a style's definition says of the hidden attribute: nothing (the base's value holds), on, or
+// the opposite of the base's value.
+enum class StyleHidden { kAsBase, kOn, kOppositeOfBase };
+
+// A style's definition group; the formatting sent inside it is the style's.
+void DefineStyle(uint32_t istd, uint32_t kind, uint32_t base, StyleHidden hidden, W97Proc* proc) {
+  const SODefDesc definition{.cbSize = DefDescBytes, .idDef = istd, .kind = kind, .idBase = base};
+  SOBeginTag(TagDefinition, istd, &definition, proc);
+  if (hidden == StyleHidden::kOn) SOSetAttribute(AttrToggle, CharHidden, ToggleOn, 0, proc);
+  if (hidden == StyleHidden::kOppositeOfBase)
+    SOSetAttribute(AttrAsInStyle, CharHidden, base, ToggleOppositeOfStyle, proc);
+  SOEndTag(TagDefinition, TagInnermost, proc);
+}
+
+// Character formatting as the filter sends it: a run's style first, then the toggles that differ.
+void ApplyStyle(uint32_t istd, W97Proc* proc) { SOSetAttribute(AttrApplyStyle, 0, istd, 0, proc); }
+void RunInParagraphStyle(uint32_t istd, W97Proc* proc) {
+  SOSetAttribute(AttrAsInStyle, CharParagraphStyle, istd, 0, proc);
+}
+void Toggle(uint32_t code, uint32_t value, W97Proc* proc) { SOSetAttribute(AttrToggle, code, value, 0, proc); }
+void ToggleAgainstStyle(uint32_t code, uint32_t istd, uint32_t value, W97Proc* proc) {
+  SOSetAttribute(AttrAsInStyle, code, istd, value, proc);
+}
+
+constexpr uint32_t kNormal = 0;  // the paragraph style that every other one is based on
+
+std::string TextOf(void (*calls)(W97Proc*), TextScope scope = TextScope::kSeen) {
+  ViewedCalls viewed(ViewKind::kText, scope);
   calls(viewed.proc());
   return viewed.Output();
 }
@@ -201,6 +256,244 @@ TEST(DumpText, NotesFollowTheParagraphThatRefersToThemInBracketsOfTheirMarks) {
             "A remark.\n"
             "Next paragraph.\n"
             "An endnote.\n");
+}
+
+// The reader sees neither hidden text nor deleted revisions, and the entries that indexes and
+// tables of contents are built from stand nowhere in the text; all text shows them where they are.
+TEST(DumpText, WhatTheReaderDoesNotSeeIsLeftOutUnlessAllTextIsAskedFor) {
+  struct Case {
+    const char* what;
+    void (*calls)(W97Proc*);
+    const char* seen;
+    const char* all;
+  };
+  const Case cases[] = {
+      {"a deleted run",
+       [](W97Proc* p) {
+         Text(u"Kept", p);
+         Toggle(CharRevisionDeleted, ToggleOn, p);
+         Text(u" gone", p);
+         RunInParagraphStyle(kNormal, p);  // the next run is back to the style
+         Paragraph(u" text.", p);
+       },
+       "Kept text.\n", "Kept gone text.\n"},
+      {"a hidden run, the opposite of its style, which is not hidden",
+       [](W97Proc* p) {
+         Text(u"Open", p);
+         ToggleAgainstStyle(CharHidden, kNormal, ToggleOppositeOfStyle, p);
+         Text(u" secret", p);
+         RunInParagraphStyle(kNormal, p);
+         Paragraph(u" text.", p);
+       },
+       "Open text.\n", "Open secret text.\n"},
+      {"a deleted paragraph mark joins its paragraph to the next",
+       [](W97Proc* p) {
+         Text(u"One", p);
+         Toggle(CharRevisionDeleted, ToggleOn, p);
+         SOPutBreak(BreakParagraphDeleted, p);
+         RunInParagraphStyle(kNormal, p);
+         Paragraph(u" two", p);
+       },
+       "One two\n", "One\n two\n"},
+      {"a paragraph in a hidden style, its mark too, and one based on it",
+       [](W97Proc* p) {
+         DefineStyle(1, DefinitionParagraphStyle, kNormal, StyleHidden::kOn, p);
+         DefineStyle(2, DefinitionParagraphStyle, 1, StyleHidden::kAsBase, p);
+         ApplyStyle(1, p);
+         Paragraph(u"Guidance", p);
+         ApplyStyle(2, p);
+         Paragraph(u"More guidance", p);
+         ApplyStyle(kNormal, p);
+         Paragraph(u"Body", p);
+       },
+       "Body\n", "Guidance\nMore guidance\nBody\n"},
+      {"styles that turn a hidden base round, or a run that turns its hidden style round",
+       [](W97Proc* p) {
+         DefineStyle(1, DefinitionParagraphStyle, kNormal, StyleHidden::kOppositeOfBase, p);
+         DefineStyle(2, DefinitionParagraphStyle, 1, StyleHidden::kOppositeOfBase, p);
+         ApplyStyle(2, p);
+         Paragraph(u"Shown", p);
+         ApplyStyle(1, p);
+         Text(u"Hidden", p);
+         ToggleAgainstStyle(CharHidden, 1, ToggleOppositeOfStyle, p);
+         Text(u" shown", p);
+         ToggleAgainstStyle(CharHidden, 1, ToggleAsInStyle, p);
+         Paragraph(u" hidden", p);
+       },
+       "Shown\n shown\n", "Shown\nHidden shown hidden\n"},
+      {"a chain of bases, each setting, keeping or turning round its base's value",
+       [](W97Proc* p) {
+         DefineStyle(1, DefinitionParagraphStyle, kNormal, StyleHidden::kOn, p);
+         DefineStyle(2, DefinitionParagraphStyle, 1, StyleHidden::kOppositeOfBase, p);
+         DefineStyle(3, DefinitionParagraphStyle, 2, StyleHidden::kAsBase, p);
+         DefineStyle(4, DefinitionParagraphStyle, 3, StyleHidden::kOppositeOfBase, p);
+         ApplyStyle(3, p);
+         Paragraph(u"Third", p);
+         ApplyStyle(4, p);
+         Paragraph(u"Fourth", p);
+       },
+       "Third\n", "Third\nFourth\n"},
+      {"a character style that turns round the value of its paragraph's hidden style",
+       [](W97Proc* p) {
+         DefineStyle(1, DefinitionParagraphStyle, kNormal, StyleHidden::kOn, p);
+         DefineStyle(5, DefinitionCharacterStyle, DefNone, StyleHidden::kOppositeOfBase, p);
+         ApplyStyle(1, p);
+         Text(u"Hidden", p);
+         ApplyStyle(5, p);
+         Text(u"Shown", p);
+         ApplyStyle(kNormal, p);
+         Paragraph(u".", p);
+       },
+       "Shown.\n", "HiddenShown.\n"},
+      {"a run in a hidden character style, over a paragraph style that is not",
+       [](W97Proc* p) {
+         DefineStyle(3, DefinitionCharacterStyle, DefNone, StyleHidden::kOn, p);
+         ApplyStyle(kNormal, p);
+         Text(u"Say", p);
+         ApplyStyle(3, p);
+         Text(u" nothing", p);
+         RunInParagraphStyle(kNormal, p);
+         Paragraph(u".", p);
+       },
+       "Say.\n", "Say nothing.\n"},
+      {"formatting inside a counter's group or a note's story leaves the text's as it was",
+       [](W97Proc* p) {
+         Text(u"a", p);
+         SOBeginTag(TagCounter, 1, nullptr, p);
+         Toggle(CharHidden, ToggleOn, p);
+         SOEndTag(TagCounter, 1, p);
+         Text(u"b", p);
+         SOPutNoteReference(NoteKindFootnote, kFootnote1, p);
+         SOBeginTag(TagSubdoc, kFootnote1, nullptr, p);
+         Toggle(CharRevisionDeleted, ToggleOn, p);
+         Paragraph(u"Deleted note text.", p);
+         SOEndTag(TagSubdoc, TagInnermost, p);
+         Paragraph(u"c", p);
+       },
+       "abc\n", "abc\nDeleted note text.\n"},
+      {"a note whose reference is deleted",
+       [](W97Proc* p) {
+         Text(u"See", p);
+         Toggle(CharRevisionDeleted, ToggleOn, p);
+         Note(NoteKindFootnote, kFootnote1, TagFootnoteRef, u" Gone.", p);
+         RunInParagraphStyle(kNormal, p);
+         Paragraph(u".", p);
+       },
+       "See.\n", "See[1].\n[1] Gone.\n"},
+      {"a hidden paragraph mark goes on into the next paragraph, but not into a table",
+       [](W97Proc* p) {
+         Text(u"Heading", p);
+         ToggleAgainstStyle(CharHidden, kNormal, ToggleOppositeOfStyle, p);
+         SOPutBreak(BreakParagraph, p);
+         SOBeginTable(p);
+         ApplyStyle(kNormal, p);
+         Cell(u"a", p);
+         Cell(u"b", p);
+         SOPutBreak(BreakRowEnd, p);
+         SOEndTable(p);
+       },
+       "Heading\na\tb\n", "Heading\na\tb\n"},
+      {"the entries of an index and of a table of contents",
+       [](W97Proc* p) {
+         const uint32_t level[2] = {1, 0};
+         Text(u"Menu", p);
+         SOBeginTag(TagIndexEntry, 0x105, level, p);
+         Text(u" Menu Structure ", p);
+         SOEndTag(TagIndexEntry, TagInnermost, p);
+         SOBeginTag(TagTocEntry, 0x10A, level, p);
+         Text(u"Menus", p);
+         SOEndTag(TagTocEntry, TagInnermost, p);
+         Paragraph(u".", p);
+       },
+       "Menu.\n", "Menu Menu Structure Menus.\n"},
+      {"endnote marks in lower-case roman numerals",
+       [](W97Proc* p) {
+         NumberNotes(CounterEndnote, NumberRoman | NumberLowerCase, p);
+         Text(u"Text", p);
+         Note(NoteKindEndnote, kEndnote1, TagEndnoteRef, u" The note.", p);
+         Paragraph(u"", p);
+       },
+       "Text[i]\n[i] The note.\n", "Text[i]\n[i] The note.\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TextOf(c.calls, TextScope::kSeen), c.seen) << c.what;
+    EXPECT_EQ(TextOf(c.calls, TextScope::kAll), c.all) << c.what << ", all text";
+  }
+}
+
+// The filter writes a note's number in decimal digits; the document's note numbering format, which
+// the note counters carry, says how it reads. Footnotes and endnotes have formats of their own.
+TEST(DumpText, NoteMarksReadInTheNoteNumberingFormat) {
+  struct Case {
+    uint32_t format;
+    std::u16string_view sent;
+    const char* mark;
+  };
+  constexpr uint32_t kUnnamedStyle = 4;  // a style that the host's vocabulary does not name
+  const Case cases[] = {
+      {NumberFootnoteDefault, u"12", "12"},
+      {NumberArabic, u"7", "7"},
+      {NumberRoman | NumberLowerCase, u"4", "iv"},
+      {NumberRoman | NumberLowerCase, u"1994", "mcmxciv"},
+      {NumberRoman | NumberUpperCase, u"9", "IX"},
+      {NumberRoman | NumberUpperCase, u"3999", "MMMCMXCIX"},
+      {NumberRoman | NumberUpperCase, u"4000", "4000"},  // no standard numeral
+      {NumberRoman | NumberLowerCase, u"0", "0"},
+      {NumberLetters | NumberLowerCase, u"1", "a"},
+      {NumberLetters | NumberLowerCase, u"27", "aa"},
+      {NumberLetters | NumberUpperCase, u"52", "ZZ"},
+      {NumberLetters | NumberUpperCase, u"53", "AAA"},
+      {NumberLetters | NumberLowerCase, u"780", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzz"},
+      {NumberLetters | NumberLowerCase, u"781", "781"},  // longer than letters are written
+      {NumberArabic | NumberCircled, u"3", "\u2462"},
+      {NumberArabic | NumberCircled, u"21", "21"},
+      {NumberArabic | NumberLeadingZero, u"7", "07"},
+      {NumberBullet, u"5", "\u2022"},
+      {kUnnamedStyle, u"5", "5"},
+      {NumberRoman | NumberLowerCase, u"*", "*"},  // a mark the author chose
+      {NumberRoman | NumberLowerCase, u"2a", "2a"},
+      {NumberRoman | NumberLowerCase, u"1234567890", "1234567890"},
+  };
+  struct Kind {
+    uint32_t counter;
+    uint32_t markTag;
+    uint32_t noteId;
+    uint32_t otherCounter;
+    uint32_t otherTag;
+  };
+  const Kind kinds[] = {{CounterFootnote, TagFootnoteRef, kFootnote1, CounterEndnote, TagEndnoteRef},
+                        {CounterEndnote, TagEndnoteRef, kEndnote1, CounterFootnote, TagFootnoteRef}};
+  for (const Kind& kind : kinds) {
+    for (const Case& c : cases) {
+      ViewedCalls viewed(ViewKind::kText);
+      NumberNotes(kind.counter, c.format, viewed.proc());
+      NumberNotes(kind.otherCounter, NumberArabic, viewed.proc());
+      Mark(kind.markTag, kind.noteId, c.sent, viewed.proc());
+      Mark(kind.otherTag, kind.noteId, c.sent, viewed.proc());
+      Mark(TagAnnotationRef, kAnnotation1, c.sent, viewed.proc());
+      SOPutBreak(BreakParagraph, viewed.proc());
+      // The other kind of note keeps its arabic number, and an annotation's mark is its author's.
+      const std::string sent(c.sent.begin(), c.sent.end());
+      std::string expected = "[";
+      expected.append(c.mark).append("][").append(sent).append("][").append(sent).append("]\n");
+      EXPECT_EQ(viewed.Output(), expected) << "format " << std::hex << c.format << ", mark tag " << kind.markTag;
+    }
+  }
+}
+
+// The body's text goes out in blocks as it grows; a mark that straddles the end of one is still read
+// whole.
+TEST(DumpText, AMarkIsNumberedWholeWhereverTheTextGoesOutAroundIt) {
+  constexpr size_t kBlock = 1 << 16;
+  for (size_t before = kBlock - 4; before <= kBlock + 1; ++before) {
+    ViewedCalls viewed(ViewKind::kText);
+    NumberNotes(CounterEndnote, NumberRoman | NumberLowerCase, viewed.proc());
+    const std::u16string text(before, u'a');
+    Text(text, viewed.proc());
+    Mark(TagEndnoteRef, kEndnote1, u"12", viewed.proc());
+    SOPutBreak(BreakParagraph, viewed.proc());
+    EXPECT_EQ(viewed.Output(), std::string(before, 'a') + "[xii]\n") << before << " characters before the mark";
+  }
 }
 
 TEST(DumpText, HeadersFootersAndTextBoxesStandOnLinesOfTheirOwn) {

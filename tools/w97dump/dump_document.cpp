@@ -49,7 +49,7 @@ class DumpHost final : public CallSink {
 
 std::unique_ptr<View> MakeView(const DumpOptions& options, FILE* out) {
   if (options.events) return std::make_unique<EventView>(out);
-  return std::make_unique<TextView>(out);
+  return std::make_unique<TextView>(out, options.allText ? TextScope::kAll : TextScope::kSeen);
 }
 
 // Section start, then read calls until the end of the document. Between stepwise reads the host

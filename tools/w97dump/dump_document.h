@@ -10,6 +10,7 @@
 struct DumpOptions {
   bool events = false;    // the events view instead of the text view
   bool stepwise = false;  // stop at every paragraph and row end and after the stylesheet
+  bool allText = false;   // the text view prints also the text that the reader does not see
 };
 
 enum class DumpOutcome {

@@ -20,10 +20,13 @@ constexpr int kExitFailed = 1;  // a document was refused or damaged, or the out
 constexpr int kExitUsage = 2;
 
 constexpr char kUsage[] =
-    "usage: w97dump [--events] [--stepwise] FILE...\n"
-    "Prints the text of each Word 97-2003 document: a line per paragraph, a table row as one line\n"
-    "with tabs between its cells, notes after the paragraph that refers to them.\n"
-    "  --events    print every call-back of the filter as one line of JSON instead\n"
+    "usage: w97dump [--events | --all-text] [--stepwise] FILE...\n"
+    "Prints the text of each Word 97-2003 document as its reader sees it: a line per paragraph, a\n"
+    "table row as one line with tabs between its cells, notes after the paragraph that refers to\n"
+    "them, note marks numbered as the document numbers them.\n"
+    "  --all-text  print also the text that the reader does not see: hidden text, deleted\n"
+    "              revisions, and the entries that indexes and tables of contents are built from\n"
+    "  --events    print every call-back of the filter as one line of JSON instead of the text\n"
     "  --stepwise  stop at every paragraph and row end and after the stylesheet, saving and\n"
     "              restoring the reading state between reads\n"
     "Exit status: 0 when every file was read, 1 when any was refused or damaged, 2 for wrong usage.\n";
@@ -49,10 +52,17 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line) {
       line->options.events = true;
     } else if (arg == "--stepwise") {
       line->options.stepwise = true;
+    } else if (arg == "--all-text") {
+      line->options.allText = true;
     } else {
       fprintf(stderr, "w97dump: unknown option '%s'\n%s", argv[i], kUsage);
       return false;
     }
+  }
+  // The events are every call-back whatever the text view would leave out.
+  if (line->options.events && line->options.allText) {
+    fprintf(stderr, "w97dump: --all-text is an option of the text view, not of --events\n%s", kUsage);
+    return false;
   }
   if (line->help || !line->paths.empty()) return true;
   fputs(kUsage, stderr);

@@ -2,8 +2,12 @@
 #include "text_view.h"
 
 #include <array>
+#include <charconv>
+#include <cstddef>
 #include <iterator>
 
+#include "frame/host/records.h"
+#include "note_numbers.h"
 #include "utf8.h"
 
 namespace {
@@ -12,6 +16,9 @@ namespace {
 // pictures, number and date formats, document properties and their names.
 constexpr std::array<uint32_t, 6> kHiddenTags = {TagDefinition, TagCounter,  TagDatePicture,
                                                  TagFormat,     TagProperty, TagPropertyName};
+// Groups whose text the reader does not see where it stands: the entries that an index and a table
+// of contents are built from (the instructions of XE and TC fields).
+constexpr std::array<uint32_t, 2> kUnseenTags = {TagIndexEntry, TagTocEntry};
 // Groups around a note's mark, which the view sets in brackets so that it never joins the word
 // before it: "word[1]".
 constexpr std::array<uint32_t, 3> kMarkTags = {TagFootnoteRef, TagEndnoteRef, TagAnnotationRef};
@@ -34,6 +41,13 @@ bool IsNoteStory(uint32_t subdocId) {
   const uint32_t kind = subdocId >> kStoryKindShift;
   return kind == kAnnotationStory || kind == kEndnoteStory || kind == kFootnoteStory;
 }
+
+// The number format of a counter is the last word of its record.
+constexpr size_t kCounterFormat = offsetof(SOCounterDesc, nfmt) / sizeof(uint32_t);
+
+// The filter writes a note's number as its decimal digits; a mark of more digits than a 32-bit
+// number surely holds is left as it came.
+constexpr size_t kMaxMarkDigits = 9;
 
 // Special characters and the text that stands for them. A line break is U+2028 LINE SEPARATOR,
 // not a newline, so that a paragraph stays one line however it is broken inside. The marks of a
@@ -121,7 +135,9 @@ constexpr size_t kDrainBytes = 1 << 16;
 
 }  // namespace
 
-TextView::TextView(FILE* out) : out_(out) { stories_.push_back(Story{.kind = StoryKind::kBody}); }
+TextView::TextView(FILE* out, TextScope scope) : out_(out), scope_(scope) {
+  stories_.push_back(Story{.kind = StoryKind::kBody});
+}
 
 void TextView::Take(const HostCall& call) {
   if (call.id == SOIdPutChar) {
@@ -135,11 +151,11 @@ void TextView::Take(const HostCall& call) {
   switch (call.id) {
     case SOIdPutSpecialChar: PutSpecial(first); break;
     case SOIdPutBreak: PutBreak(first); break;
-    case SOIdBeginTag: BeginGroup(first, second); break;
+    case SOIdSetAttribute: TakeAttribute(call.args); break;
+    case SOIdDefineCounter: TakeCounter(call); break;
+    case SOIdBeginTag: BeginGroup(first, second, call.record); break;
     case SOIdEndTag: EndGroup(first); break;
-    case SOIdBeginTable:
-      if (hiddenGroups_ == 0) ++Current().tableDepth;
-      break;
+    case SOIdBeginTable: BeginTable(); break;
     case SOIdEndTable:
       if (hiddenGroups_ == 0 && Current().tableDepth > 0) --Current().tableDepth;
       break;
@@ -165,11 +181,12 @@ void TextView::Finish() {
 // units between such stretches, and every unit under another set, go through the decoder.
 void TextView::TakeCharacters(std::span<const uint32_t> units) {
   const uint32_t charset = charsets_.current();
+  const bool shown = Shown();
   while (!units.empty()) {
     const bool fDirect = charset == CharsetUnicode && !decoder_.HoldsSurrogate();
     const size_t ascii = fDirect ? AsciiStretch(units) : 0;
     if (ascii > 0) {
-      if (hiddenGroups_ == 0) WriteAscii(units.first(ascii));
+      if (shown) WriteAscii(units.first(ascii));
       units = units.subspan(ascii);
       continue;
     }
@@ -182,11 +199,11 @@ void TextView::TakeCharacters(std::span<const uint32_t> units) {
 void TextView::PutDecoded(uint32_t charset, std::span<const uint32_t> units) {
   decoded_.clear();
   decoder_.PutRun(charset, units, &decoded_);
-  if (hiddenGroups_ == 0 && !decoded_.empty()) WriteDocumentText(decoded_);
+  if (!decoded_.empty() && Shown()) WriteDocumentText(decoded_);
 }
 
 void TextView::PutSpecial(uint32_t code) {
-  if (hiddenGroups_ > 0) return;
+  if (!Shown()) return;
   Story& story = Current();
   if (code == SpecialPageBreak) {
     BreakLine(story);
@@ -211,14 +228,21 @@ void TextView::PutBreak(uint32_t code) {
     case BreakParagraph:
     case BreakParagraphDeleted:
     case BreakSectionPage:
-      // A cell's paragraphs stay on its row's line.
+      // A mark that the reader does not see joins its paragraph to the next; a cell's paragraphs
+      // stay on its row's line.
+      if (!Seen(story)) {
+        story.markUnseen = story.lineOpen;
+        break;
+      }
       if (story.tableDepth > 0) {
         SeparateWords(story);
       } else {
         EndParagraph(story);
       }
       break;
-    case BreakColumn: BreakLine(story); break;
+    case BreakColumn:
+      if (Seen(story)) BreakLine(story);
+      break;
     case BreakCellEnd:
       ++story.cellsEnded;
       story.cellHasText = false;
@@ -229,21 +253,61 @@ void TextView::PutBreak(uint32_t code) {
   }
 }
 
-void TextView::BeginGroup(uint32_t tag, uint32_t id) {
-  Group group{.tag = tag, .role = GroupRole::kPlain, .story = stories_.size() - 1};
-  if (hiddenGroups_ > 0 || IsOneOf(tag, kHiddenTags)) {
-    group.role = GroupRole::kHidden;
-    ++hiddenGroups_;
-  } else if (tag == TagSubdoc || tag == TagTextBox) {
-    group.role = GroupRole::kStory;
-    const bool note = tag == TagSubdoc && IsNoteStory(id);
-    stories_.push_back(Story{.kind = note ? StoryKind::kNote : StoryKind::kAside});
-    group.story = stories_.size() - 1;
-  } else if (IsOneOf(tag, kMarkTags)) {
-    group.role = GroupRole::kMark;
-    ++unopenedMarks_;
+// A paragraph whose mark the reader does not see goes on in the next one, but not into a table.
+void TextView::BeginTable() {
+  if (hiddenGroups_ > 0) return;
+  Story& story = Current();
+  if (story.tableDepth == 0 && story.lineOpen && story.markUnseen) EndParagraph(story);
+  ++story.tableDepth;
+}
+
+// Formatting inside a style's definition is the style's; formatting inside other groups whose text
+// is not printed (list levels, counters, notes that are not seen) leaves the text's as it was.
+void TextView::TakeAttribute(std::span<const uint32_t> args) {
+  if (styles_.defining()) {
+    styles_.TakeAttribute(args);
+  } else if (hiddenGroups_ == 0) {
+    TakeRunAttribute(args, styles_, &Current().run);
+  }
+}
+
+void TextView::TakeCounter(const HostCall& call) {
+  if (call.args.empty() || call.record.size() <= kCounterFormat) return;
+  if (call.args[0] == CounterFootnote) footnoteFormat_ = call.record[kCounterFormat];
+  if (call.args[0] == CounterEndnote) endnoteFormat_ = call.record[kCounterFormat];
+}
+
+void TextView::BeginGroup(uint32_t tag, uint32_t id, std::span<const uint32_t> record) {
+  if (tag == TagDefinition && hiddenGroups_ == 0) styles_.BeginDefinition(record);
+  Group group{.tag = tag, .role = RoleOf(tag, id), .story = stories_.size() - 1};
+  switch (group.role) {
+    case GroupRole::kHidden:
+    case GroupRole::kStyleDefinition: ++hiddenGroups_; break;
+    case GroupRole::kStory: {
+      const bool note = tag == TagSubdoc && IsNoteStory(id);
+      stories_.push_back(Story{.kind = note ? StoryKind::kNote : StoryKind::kAside});
+      group.story = stories_.size() - 1;
+      break;
+    }
+    case GroupRole::kMark: ++unopenedMarks_; break;
+    case GroupRole::kPlain: break;
   }
   groups_.push_back(group);
+}
+
+// What a group is to the view. Everything inside a group whose text is not printed is not printed
+// either. A note is entered at its reference, whose formatting is in force, so a note whose
+// reference the reader does not see is not seen either.
+TextView::GroupRole TextView::RoleOf(uint32_t tag, uint32_t id) {
+  if (hiddenGroups_ > 0) return GroupRole::kHidden;
+  if (tag == TagDefinition) return styles_.defining() ? GroupRole::kStyleDefinition : GroupRole::kHidden;
+  if (IsOneOf(tag, kHiddenTags)) return GroupRole::kHidden;
+  const bool fSeenOnly = scope_ == TextScope::kSeen;
+  if (fSeenOnly && IsOneOf(tag, kUnseenTags)) return GroupRole::kHidden;
+  if (tag == TagSubdoc && IsNoteStory(id) && !Seen(Current())) return GroupRole::kHidden;
+  if (tag == TagSubdoc || tag == TagTextBox) return GroupRole::kStory;
+  if (IsOneOf(tag, kMarkTags)) return GroupRole::kMark;
+  return GroupRole::kPlain;
 }
 
 // The innermost open group of the tag ends; an end without a begin is passed over.
@@ -302,6 +366,8 @@ void TextView::BeforeText(Story& story) {
     if (group.role != GroupRole::kMark || group.bracketOpen || group.story != current) continue;
     story.text += '[';
     group.bracketOpen = true;
+    group.markStart = story.text.size();
+    group.drainsAtStart = drains_;
     --unopenedMarks_;
   }
 }
@@ -323,6 +389,7 @@ void TextView::BreakLine(Story& story) {
 void TextView::EndParagraph(Story& story) {
   story.text += '\n';
   story.lineOpen = false;
+  story.markUnseen = false;
   story.cellHasText = false;
   story.gap = Gap::kNone;
   story.cellsEnded = 0;
@@ -372,30 +439,75 @@ void TextView::PassOn(Story& child, Story& parent) {
 }
 
 void TextView::DropGroup(const Group& group) {
-  if (group.role == GroupRole::kHidden) {
-    --hiddenGroups_;
-  } else if (group.role == GroupRole::kMark) {
-    if (!group.bracketOpen) {
-      --unopenedMarks_;
-    } else if (group.story < stories_.size()) {
-      stories_[group.story].text += ']';
-    }
+  switch (group.role) {
+    case GroupRole::kStyleDefinition:
+      styles_.EndDefinition();
+      --hiddenGroups_;
+      break;
+    case GroupRole::kHidden: --hiddenGroups_; break;
+    case GroupRole::kMark:
+      if (!group.bracketOpen) {
+        --unopenedMarks_;
+      } else if (group.story < stories_.size()) {
+        Story& story = stories_[group.story];
+        RenumberMark(group, &story);
+        story.text += ']';
+      }
+      break;
+    case GroupRole::kPlain:
+    case GroupRole::kStory: break;
   }
+}
+
+// The digits of a footnote's or an endnote's mark are written again in the note numbering format.
+// A mark whose text is not a number (a mark the author chose, an annotation's initials) stays as
+// it is.
+void TextView::RenumberMark(const Group& group, Story* story) const {
+  uint32_t format = 0;
+  if (group.tag == TagFootnoteRef) {
+    format = footnoteFormat_;
+  } else if (group.tag == TagEndnoteRef) {
+    format = endnoteFormat_;
+  } else {
+    return;
+  }
+  // The body's text may have gone out since the mark began.
+  if (story == &stories_.front() && group.drainsAtStart != drains_) return;
+  if (group.markStart > story->text.size()) return;
+  const std::string_view digits = std::string_view(story->text).substr(group.markStart);
+  if (digits.empty() || digits.size() > kMaxMarkDigits) return;
+  uint32_t number = 0;
+  const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size()) return;
+  story->text.resize(group.markStart);
+  AppendNumber(number, format, &story->text);
+}
+
+// A mark of the body whose text may still be a number to write again holds the body's text back.
+bool TextView::BodyMarkAwaitsNumber() const {
+  const size_t written = stories_.front().text.size();
+  for (const Group& group : groups_) {
+    if (group.role != GroupRole::kMark || !group.bracketOpen || group.story != 0) continue;
+    if (group.drainsAtStart != drains_ || group.markStart > written) continue;
+    if (written - group.markStart <= kMaxMarkDigits) return true;
+  }
+  return false;
 }
 
 // A high surrogate left waiting when something other than a character comes shows as U+FFFD.
 void TextView::FlushDecoder() {
   decoded_.clear();
   decoder_.Flush(&decoded_);
-  if (hiddenGroups_ == 0 && !decoded_.empty()) WriteText(decoded_);
+  if (!decoded_.empty() && Shown()) WriteText(decoded_);
 }
 
 void TextView::DrainLongBody() {
-  if (stories_.size() == 1 && stories_.front().text.size() >= kDrainBytes) Drain();
+  if (stories_.size() == 1 && stories_.front().text.size() >= kDrainBytes && !BodyMarkAwaitsNumber()) Drain();
 }
 
 void TextView::Drain() {
   std::string& text = stories_.front().text;
   fwrite(text.data(), 1, text.size(), out_);
   text.clear();
+  ++drains_;
 }
