@@ -309,6 +309,45 @@ TEST_F(Frames, AFrameBeforeTheSectionsHeadersIsHeldBack) {
   EXPECT_EQ(in.resume.cFrames, 4u);
 }
 
+// Once the headers are out, the held-back frame opens as any frame does, before the next text:
+// the table open on the host's side ends first, the paragraph's formatting goes inside the frame,
+// and text boxes wait for the frame's end.
+TEST_F(Frames, AHeldBackFrameOpensBeforeTheNextTextAsAnyFrameDoes) {
+  in.resume.sep.grpfIhdt = 0x3F;
+  in.resume.cFrames = 4;
+  in.pap.istd = 2;
+  FrameAt(720, 1440, 2000);
+  EXPECT_EQ(Send(PapFrame | PapStyle), "");
+
+  in.resume.sep.grpfIhdt = 0;
+  in.doc.fTableActive = 1;
+  in.doc.fTableRowSent = 1;
+  in.story.fTableOpen = 1;
+  in.story.fCloseTableAtEnd = 1;
+  in.recorder.events.clear();
+  OpenDeferredFrame(in.proc);
+  EXPECT_EQ(Calls(),
+            "SOSetAttribute(0x1C,0,2,0)\n"
+            "SOEndTable()\n"
+            "SODefineFrame(0xC400001,0xA0000004)\n"
+            "SOBeginTag(0xA0260000,0xA0000004)\n"
+            "SOSetAttribute(0x1C,0,2,0)\n");
+  EXPECT_EQ(in.resume.fFrameOpen, 1);
+  EXPECT_EQ(in.doc.fNoTxbx, 1);
+  EXPECT_EQ(in.resume.cFrames, 5u);
+  EXPECT_EQ(in.story.fFrameDeferred, 0);
+  EXPECT_EQ(in.doc.fTableActive, 0);
+  EXPECT_EQ(in.story.fTableOpen, 0);
+  EXPECT_EQ(in.story.fCloseTableAtEnd, 0) << "the table is not closed again at the story's end";
+
+  // It is sent once; the paragraphs after it at the same place continue it.
+  in.recorder.events.clear();
+  OpenDeferredFrame(in.proc);
+  EXPECT_EQ(Calls(), "");
+  FrameAt(720, 1440, 2000);
+  EXPECT_EQ(Send(PapFrame), "");
+}
+
 TEST_F(Frames, AFrameInADefinitionHasNoRunAndMarksItsStyle) {
   W97StdIndex styles[9]{};
   in.doc.pStdIndex = styles;
@@ -402,6 +441,14 @@ TEST_F(Tables, ATableBeforeTheSectionsHeadersIsHeldBackButNotInAStyle) {
   EXPECT_EQ(Send(PapKeep), "SOSetAttribute(0x39,0,0,0)\n");
   EXPECT_EQ(in.story.fTableDeferred, 1);
   EXPECT_EQ(in.story.fTableOpen, 1);
+  // Once the headers are out, it begins before the next text, once.
+  in.resume.sep.grpfIhdt = 0;
+  in.recorder.events.clear();
+  OpenDeferredTable(in.proc);
+  OpenDeferredTable(in.proc);
+  EXPECT_EQ(Calls(), "SOBeginTable()\n");
+  EXPECT_EQ(in.doc.fTableActive, 1);
+  EXPECT_EQ(in.story.fTableDeferred, 0);
 
   FormattingInstance style;
   style.resume.sep.grpfIhdt = 0x3F;

@@ -68,10 +68,10 @@ TEST(HeaderAnchors, AreConvertedOnASecondTableHandleBeforeTheTextAndTheHandleIsC
 }
 
 // A host may stop the steps at any checkpoint: the next call goes on with the series it stopped,
-// the header series included, so a host that lets the steps go on now and then reaches the text,
-// and both shapes come with the support filter's records, each in a frame of its own.
+// the header series included, so a host reaches the text however often it stops them, and both
+// shapes come with the support filter's records, each in a frame of its own.
 TEST(HeaderAnchors, BothSeriesGoOnWhereTheHostStoppedThem) {
-  for (const uint32_t stopEvery : {2u, 3u}) {
+  for (const uint32_t stopEvery : {1u, 2u, 3u}) {
     SCOPED_TRACE(stopEvery);
     HostedFilter host;
     uint32_t cCheckpoints = 0;
@@ -95,6 +95,20 @@ TEST(HeaderAnchors, BothSeriesGoOnWhereTheHostStoppedThem) {
               "SOSetAttribute(193,16384,1025,6)\nSOBeginTag(0xA0260000,0xA0000001)\nSOPutChar \"Body\"\n");
     host.Close();
   }
+}
+
+// A call that has taken no step yet takes one before it honours a stop at a checkpoint: each of
+// the two series here needs one step, so a host that stops at every checkpoint gets the main
+// text's step with the one-time work, the header step in the next call, and the text after it.
+TEST(HeaderAnchors, AHostThatStopsAtEveryCheckpointGetsOneStepACallAndThenTheText) {
+  HostedFilter host;
+  host.recorder.answerBreak = [](uint32_t code) { return code == BreakCheckpoint ? uint32_t{BreakAnswerStop} : 0u; };
+  ASSERT_EQ(host.Open(DrawingDocument(true).build()), VwOpenOk);
+  host.Section();
+  constexpr uint32_t kEnoughCalls = 20;
+  EXPECT_EQ(host.Read(kEnoughCalls), (std::vector<int32_t>{VwReadMore, VwReadMore, VwReadEnd}));
+  EXPECT_NE(host.recorder.Text().find(u"Body"), std::u16string::npos);
+  host.Close();
 }
 
 }  // namespace

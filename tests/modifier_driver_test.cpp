@@ -77,20 +77,43 @@ TEST(ModifierDriver, AParagraphSendsItsFormattingOnlyWhenItsExceptionChanges) {
             "SOPutChar \"D\"\nSOPutBreak(1,0) -> 0\nSOPutBreak(2,0) -> 0\n");
 }
 
-TEST(ModifierDriver, AParagraphKeepsOnlyWhatItsOwnExceptionGives) {
-  // Keep together and keep with next go to the host in one call: a paragraph whose exception gives
-  // one of them sends the other off, whatever the paragraph before it gave. The same holds for
-  // the formatting sent again after a stop.
-  const Doc doc =
-      Doc().text("Heading").paragraph(0, Sprm(sprmPFKeepFollow, {1})).text("Body").paragraph(0, Sprm(sprmPFKeep, {1}));
+// Keep together and keep with next go to the host in one call, measured against the paragraph's
+// style: a paragraph whose exception gives one of them sends the other as its style has it (a
+// heading's keep with next, its base's included), never as the paragraph before it had it. The
+// same holds for the formatting sent again after a stop.
+TEST(ModifierDriver, TheKeepAParagraphsExceptionDoesNotGiveIsItsStyles) {
+  const std::vector<uint8_t> keepTogether = Sprm(sprmPFKeep, {1});
+  const Doc doc = Doc()
+                      .style({.istd = 1, .name = u"Heading", .istdBase = 0, .papx = Sprm(sprmPFKeepFollow, {1})})
+                      .style({.istd = 2, .name = u"Subheading", .istdBase = 1})
+                      .style({.istd = 3, .name = u"Run-in", .istdBase = 1, .papx = Sprm(sprmPFKeepFollow, {0})})
+                      .text("a heading kept together")
+                      .paragraph(1, keepTogether)
+                      .text("body kept together")
+                      .paragraph(0, keepTogether)
+                      .text("a subheading kept together")
+                      .paragraph(2, keepTogether)
+                      .text("a run-in heading kept together")
+                      .paragraph(3, keepTogether)
+                      .text("a heading not kept with the next")
+                      .paragraph(1, Sprm(sprmPFKeepFollow, {0}))
+                      .text("a heading")
+                      .paragraph(1, {});
   const auto keeps = [&](const HostOptions& options) {
     return Where(TextCalls(ReadThrough(doc, options).recorder),
                  [](const Event& e) { return e.call == "SOSetAttribute" && e.args[0] == AttrKeep; })
         .Render();
   };
-  EXPECT_EQ(keeps({}), "SOSetAttribute(57,2,0,0)\nSOSetAttribute(57,1,0,0)\n");
-  const HostOptions stopping{.answerBreak = [](uint32_t code) { return code == BreakParagraph ? 1u : 0u; }};
-  EXPECT_EQ(keeps(stopping), "SOSetAttribute(57,2,0,0)\nSOSetAttribute(57,1,0,0)\nSOSetAttribute(57,1,0,0)\n");
+  // AttrKeep's flags: 1 keep together, 2 keep with next.
+  const std::string heading = "SOSetAttribute(57,3,0,0)\n";
+  const std::string body = "SOSetAttribute(57,1,0,0)\n";
+  const std::string rest = "SOSetAttribute(57,3,0,0)\nSOSetAttribute(57,1,0,0)\nSOSetAttribute(57,0,0,0)\n";
+  EXPECT_EQ(keeps({}), heading + body + rest);
+  // A stop at the first paragraph's mark: the next call sends the body's formatting again.
+  uint32_t cParagraphs = 0;
+  const HostOptions stopping{
+      .answerBreak = [&](uint32_t code) { return code == BreakParagraph && ++cParagraphs == 1 ? 1u : 0u; }};
+  EXPECT_EQ(keeps(stopping), heading + body + body + rest);
 }
 
 TEST(ModifierDriver, APiecesModifierFormatsTheTextOfThePiece) {

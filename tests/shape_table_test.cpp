@@ -114,6 +114,7 @@ TEST_F(ShapeTableTest, ADrawnShapeKeepsItsLineInTwipsAndItsColourAsTheHostTakesI
   struct Case {
     const char* name;
     std::vector<ShapeProp> props;
+    std::vector<ShapeProp> tertiary;  // the shape's tertiary property table, when it has one
     uint32_t lineWidth;
     uint32_t lineColor;
     uint32_t wrap[4];  // left, top, right, bottom
@@ -121,20 +122,49 @@ TEST_F(ShapeTableTest, ADrawnShapeKeepsItsLineInTwipsAndItsColourAsTheHostTakesI
   const std::vector<Case> cases = {
       {"a red line of one point",
        {Prop(0x1C0, 0x0000FF), Prop(0x1CB, 12700), Prop(0x1FF, 0x80008)},
+       {},
        20,
        0x0000FF,
        {180, 0, 180, 0}},
-      {"no line", {Prop(0x1C0, 0x0000FF), Prop(0x1CB, 12700), Prop(0x1FF, 0x80000)}, 0, 0x0000FF, {180, 0, 180, 0}},
-      {"a colour scheme's index is drawn black", {Prop(0x1C0, 0x08000001), Prop(0x1CB, 6350)}, 10, 0, {180, 0, 180, 0}},
+      {"no line", {Prop(0x1C0, 0x0000FF), Prop(0x1CB, 12700), Prop(0x1FF, 0x80000)}, {}, 0, 0x0000FF, {180, 0, 180, 0}},
+      // A line boolean word whose bit 19 is clear does not give the line flag (bit 3).
+      {"a line word that does not give the line",
+       {Prop(0x1C0, 0x0000FF), Prop(0x1CB, 12700), Prop(0x1FF, 0x0)},
+       {},
+       20,
+       0x0000FF,
+       {180, 0, 180, 0}},
+      {"a tertiary line word that gives other flags only",
+       {Prop(0x1C0, 0x0000FF), Prop(0x1CB, 12700), Prop(0x1FF, 0xE000E)},
+       {Prop(0x1FF, 0xC00000)},
+       20,
+       0x0000FF,
+       {180, 0, 180, 0}},
+      {"a tertiary line word that turns the line off",
+       {Prop(0x1C0, 0x0000FF), Prop(0x1CB, 12700), Prop(0x1FF, 0x80008)},
+       {Prop(0x1FF, 0x80000)},
+       0,
+       0x0000FF,
+       {180, 0, 180, 0}},
+      {"a colour scheme's index is drawn black",
+       {Prop(0x1C0, 0x08000001), Prop(0x1CB, 6350)},
+       {},
+       10,
+       0,
+       {180, 0, 180, 0}},
       {"distances from the text",
        {Prop(0x384, 10 * kEmusPerTwip), Prop(0x385, 20 * kEmusPerTwip), Prop(0x386, 30 * kEmusPerTwip),
         Prop(0x387, 40 * kEmusPerTwip)},
+       {},
        0,
        0,
        {10, 20, 30, 40}},
   };
   for (const Case& c : cases) {
-    Build(DrawingGroup({}, {Drawing(2, {Patriarch(1024), Shape(1025, c.props)})}));
+    const RecordBytes shape1025 =
+        c.tertiary.empty() ? Shape(1025, c.props)
+                           : Container(kSpContainer, {Sp(1025), Opt(c.props), Opt(c.tertiary, kTertiaryOpt)});
+    Build(DrawingGroup({}, {Drawing(2, {Patriarch(1024), shape1025})}));
     const W97ShapeEntry* shape = Find(1025);
     ASSERT_NE(shape, nullptr) << c.name;
     EXPECT_EQ(shape->fLineShape, 1) << c.name;

@@ -141,6 +141,22 @@ TEST(Styles, AStylesOwnExceptionsGoInsideItsDefinition) {
   }
 }
 
+// A style's keeps go to the host in one call as well, measured against its base: the keep that a
+// style's own exception does not give is its base's.
+TEST(Styles, TheKeepAStylesExceptionDoesNotGiveIsItsBases) {
+  Style heading = Named(1, 0);
+  heading.papx = Sprm(sprmPFKeepFollow, {1});
+  Style subheading = Named(2, 1);
+  subheading.papx = Sprm(sprmPFKeep, {1});
+  Style plain = Named(3, 0);
+  plain.papx = Sprm(sprmPFKeep, {1});
+  const std::vector<SentDefinition> sent = SendStyles(Doc().style(heading).style(subheading).style(plain));
+  ASSERT_EQ(sent.size(), 4u);
+  EXPECT_EQ(sent[1].body, "SOSetAttribute(57,2,0,0)\n");
+  EXPECT_EQ(sent[2].body, "SOSetAttribute(57,3,0,0)\n") << "keep together, and its base's keep with next";
+  EXPECT_EQ(sent[3].body, "SOSetAttribute(57,1,0,0)\n");
+}
+
 TEST(Styles, AStyleInATableBeginsAndEndsNoTable) {
   // A style's properties describe no paragraph of the text: the host's tables are begun and
   // ended by the text alone, whether the section's headers are still to come or not.

@@ -73,7 +73,14 @@ TEST(TableRows, ARowOfMoreCellsThanTheRecordHoldsIsCutToIt) {
   EXPECT_EQ(rows.events[0].args[5], static_cast<uint32_t>(kMaxCells));
 }
 
-TEST(TableRows, ARowEndOutsideATableSendsNoRow) {
+// Where a host that answers 1 to every paragraph and row end gets the read calls back.
+std::string StopsOf(const Doc& doc, uint32_t stopAt) {
+  HostOptions options{.answerBreak = [stopAt](uint32_t code) { return code == stopAt ? 1u : 0u; },
+                      .markReadCalls = true};
+  return Only(TextCalls(ReadThrough(doc, options).recorder), {"SOPutChar", "SOPutBreak", "VwStreamRead"}).Render();
+}
+
+TEST(TableRows, ARowEndOutsideATableSendsNoRowButItsBreak) {
   // A damaged file's row-end paragraph that is not in a table, before and after a sound table.
   const std::vector<uint8_t> row = RowDefinition({0, 1000, 2000}, {{}, {}});
   const std::vector<uint8_t> strayRow = Join({Sprm(sprmPFInTable, {0}), row});
@@ -93,13 +100,13 @@ TEST(TableRows, ARowEndOutsideATableSendsNoRow) {
             "SOBeginTable()\nSOPutTableRow(0,0,1,0,1,2)\nSOEndTable()\n");
   EXPECT_EQ(text.Of("SOPutTableCell").size(), 2u);
   EXPECT_EQ(Only(text, {"SOPutChar"}).Render(), "SOPutChar \"abcde\"\n");
-}
-
-// Where a host that answers 1 to every paragraph and row end gets the read calls back.
-std::string StopsOf(const Doc& doc, uint32_t stopAt) {
-  HostOptions options{.answerBreak = [stopAt](uint32_t code) { return code == stopAt ? 1u : 0u; },
-                      .markReadCalls = true};
-  return Only(TextCalls(ReadThrough(doc, options).recorder), {"SOPutChar", "SOPutBreak", "VwStreamRead"}).Render();
+  EXPECT_EQ(
+      Where(text, [](const Event& e) { return e.call == "SOPutBreak" && e.args[0] == BreakRowEnd; }).events.size(), 3u);
+  // The host may stop at a stray row end as after a table's last row: the paragraph after it lies
+  // outside any table.
+  EXPECT_EQ(StopsOf(Doc().text("d").rowEnd(strayRow).text("e").paragraph(), BreakRowEnd),
+            "SOPutChar \"d\"\nSOPutBreak(19,0) -> 1\nVwStreamRead(0)\n"
+            "SOPutChar \"e\"\nSOPutBreak(1,0) -> 0\nSOPutBreak(2,0) -> 0\nVwStreamRead(0xFFFFFFFF)\n");
 }
 
 TEST(TableRows, AStopAtAParagraphEndIsTakenOnlyInTheMainTextOutsideTablesAndFields) {

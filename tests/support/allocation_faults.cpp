@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <malloc.h>
 
 #include <atomic>
 #include <cstddef>
@@ -37,6 +38,8 @@ std::atomic<uintptr_t> moduleBegin{0};
 std::atomic<uintptr_t> moduleEnd{0};
 std::atomic<int64_t> calls{0};
 std::atomic<int64_t> live{0};
+std::atomic<int64_t> liveBytes{0};
+std::atomic<int64_t> peakBytes{0};
 std::atomic<int64_t> failAtCall{-1};
 
 #if W97_INTERPOSE_ALLOCATION
@@ -48,6 +51,25 @@ bool FromModule(const void* caller) {
 
 // Counts one allocation of the module; true when it is the one to refuse.
 bool RefuseThisOne() { return calls.fetch_add(1) == failAtCall.load(); }
+
+// A block of the module came or went: its bytes as the C library sized it.
+int64_t BytesOf(void* block) { return static_cast<int64_t>(malloc_usable_size(block)); }
+
+void Took(void* block) {
+  if (block == nullptr) return;
+  live.fetch_add(1);
+  const int64_t cb = BytesOf(block);
+  const int64_t held = liveBytes.fetch_add(cb) + cb;
+  int64_t peak = peakBytes.load();
+  while (held > peak && !peakBytes.compare_exchange_weak(peak, held)) {
+  }
+}
+
+void Gave(void* block) {
+  if (block == nullptr) return;
+  live.fetch_sub(1);
+  liveBytes.fetch_sub(BytesOf(block));
+}
 #endif
 
 // The loaded segments of the object whose load address is base, as one span of addresses.
@@ -75,7 +97,7 @@ void* malloc(size_t size) {
   if (FromModule(__builtin_return_address(0))) {
     if (RefuseThisOne()) return nullptr;
     void* block = __libc_malloc(size);
-    if (block != nullptr) live.fetch_add(1);
+    Took(block);
     return block;
   }
   return __libc_malloc(size);
@@ -85,25 +107,32 @@ void* calloc(size_t count, size_t size) {  // NOLINT(readability-inconsistent-de
   if (FromModule(__builtin_return_address(0))) {
     if (RefuseThisOne()) return nullptr;
     void* block = __libc_calloc(count, size);
-    if (block != nullptr) live.fetch_add(1);
+    Took(block);
     return block;
   }
   return __libc_calloc(count, size);
 }
 
+// A block that moves or grows is given back and taken anew; one that the C library cannot grow
+// stays as it was, and a size of 0 frees it.
 void* realloc(void* block, size_t size) {  // NOLINT(readability-inconsistent-declaration-parameter-name)
   if (FromModule(__builtin_return_address(0))) {
     if (RefuseThisOne()) return nullptr;
+    const int64_t cbBefore = block != nullptr ? BytesOf(block) : 0;
     void* moved = __libc_realloc(block, size);
-    if (block == nullptr && moved != nullptr) live.fetch_add(1);
-    if (block != nullptr && size == 0) live.fetch_sub(1);  // the C library frees it
+    if (moved == nullptr && size != 0) return nullptr;
+    if (block != nullptr) {
+      live.fetch_sub(1);
+      liveBytes.fetch_sub(cbBefore);
+    }
+    Took(moved);
     return moved;
   }
   return __libc_realloc(block, size);
 }
 
 void free(void* block) {  // NOLINT(readability-inconsistent-declaration-parameter-name)
-  if (block != nullptr && FromModule(__builtin_return_address(0))) live.fetch_sub(1);
+  if (FromModule(__builtin_return_address(0))) Gave(block);
   __libc_free(block);
 }
 
@@ -123,11 +152,13 @@ void ArmAllocationFaults(const void* addressInModule, int64_t failAt) {
   moduleEnd = range.end;
   calls = 0;
   live = 0;
+  liveBytes = 0;
+  peakBytes = 0;
   failAtCall = failAt;
   armed = true;
 }
 
 AllocationTally DisarmAllocationFaults() {
   armed = false;
-  return {calls.load(), live.load()};
+  return {calls.load(), live.load(), peakBytes.load()};
 }

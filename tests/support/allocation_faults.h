@@ -2,7 +2,8 @@
 // The test program defines malloc, calloc, realloc and free over the C library's own allocator;
 // while a test has armed them they count the calls made from the module's code (and only those,
 // so that the test's own containers and the host's records are never refused), fail the chosen
-// one, and keep the number of the module's blocks that are still live.
+// one, and keep the number of the module's blocks that are still live and the most bytes that
+// they held at once.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,8 @@ bool AllocationFaultsAvailable();
 void ArmAllocationFaults(const void* addressInModule, int64_t failAt);
 
 struct AllocationTally {
-  int64_t calls;  // allocations the module asked for while armed
-  int64_t live;   // blocks it got while armed and had not freed when disarmed
+  int64_t calls;      // allocations the module asked for while armed
+  int64_t live;       // blocks it got while armed and had not freed when disarmed
+  int64_t peakBytes;  // the most bytes its blocks held at once, as the C library sized them
 };
 AllocationTally DisarmAllocationFaults();

@@ -27,7 +27,9 @@ void Replace(W97CharStream** stream, FileObject** file, std::vector<uint8_t> byt
 
 RawInstance::RawInstance()
     : proc(static_cast<W97Proc*>(calloc(1, sizeof(W97Proc)))),
-      story(static_cast<W97Story*>(calloc(1, sizeof(W97Story)))) {
+      story(static_cast<W97Story*>(calloc(1, sizeof(W97Story)))),
+      collector_(static_cast<uint16_t*>(calloc(kFieldInstructionUnits + 1, sizeof(uint16_t)))) {
+  story->rgchFldInstr = collector_;
   for (SORoutine& slot : proc->SoRoutines) slot = reinterpret_cast<SORoutine>(&SODummy);
   VwSetSoRtn(SOIdReportError, reinterpret_cast<SORoutine>(&CountReport), proc);
   proc->SoUser1 = reinterpret_cast<SOUserWord>(this);
@@ -39,6 +41,7 @@ RawInstance::~RawInstance() {
   if (proc->doc.hWordDocument != nullptr) VwCharToBlock(proc->doc.hWordDocument);
   if (tableFile_ != nullptr) FreeMemoryFile(tableFile_);
   if (wordDocumentFile_ != nullptr) FreeMemoryFile(wordDocumentFile_);
+  free(collector_);
   free(story);
   free(proc);
 }

@@ -1,6 +1,7 @@
 // A raw instance block for unit tests that call the document logic directly: zero-filled, as the
 // open leaves the document state before the header is read, with one zero-filled story as the
-// current story, streams over bytes in memory, and a count of the damaged-data reports it gets.
+// current story (with a field-instruction collector of its own), streams over bytes in memory,
+// and a count of the damaged-data reports it gets.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@ struct RawInstance {
   void SetWordDocument(std::vector<uint8_t> bytes);
 
  private:
+  uint16_t* collector_;  // the story's, kept here: a test may reset the story record
   FileObject* tableFile_ = nullptr;
   FileObject* wordDocumentFile_ = nullptr;
 };

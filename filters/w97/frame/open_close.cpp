@@ -180,4 +180,9 @@ void FreeMemory(W97Proc* proc) {
   FreeStory(&doc.pStoryEdn, &doc.hStoryEdn, proc);
   FreeStory(&doc.pStoryMcr, &doc.hStoryMcr, proc);
   doc.pCurStory = nullptr;
+  for (uint32_t level = 0; level < kStoryLevels; ++level) {
+    free(doc.rghFldInstr[level]);
+    doc.rghFldInstr[level] = nullptr;
+    doc.rgpFldInstr[level] = nullptr;
+  }
 }

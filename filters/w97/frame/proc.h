@@ -16,6 +16,7 @@
 #include "reader/resume_state.h"
 #include "structure/definition_records.h"
 #include "structure/fkp_records.h"
+#include "structure/story.h"
 #include "structure/sttbf.h"
 #include "structure/support_context.h"
 #include "structure/windows.h"
@@ -104,6 +105,10 @@ struct DocState {
   W97Handle hStoryHdr;
   W97Story* pStoryMcr;
   W97Handle hStoryMcr;
+  // The field-instruction collectors that the stories of each level share (StoryLevel), made
+  // with the first story of the level.
+  uint16_t* rgpFldInstr[kStoryLevels];
+  W97Handle rghFldInstr[kStoryLevels];
 
   // Note, annotation and header windows.
   W97SubdocWindow noteFtn;

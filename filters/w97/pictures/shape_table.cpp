@@ -27,8 +27,11 @@ constexpr uint32_t kDrawingLabelBytes = 1;
 // Groups hold shapes and further groups; no document nests them deeper than this.
 constexpr uint32_t kMaxGroupDepth = 32;
 
-// Bit 3 of the line booleans: the shape has a line.
+// Bit 3 of the line booleans: the shape has a line. A boolean word gives only the flags whose
+// bit 16 places higher is set; the others it leaves as the shape's other tables, or the
+// defaults, have them.
 constexpr uint32_t kLineBooleanLine = 0x8;
+constexpr uint32_t kLineBooleanLineGiven = kLineBooleanLine << 16;
 // A line whose colour is an index is drawn black, as by default.
 constexpr uint32_t kBlack = 0;
 
@@ -87,7 +90,9 @@ void TakeShapeProperty(const ShapeProperty& property, W97ShapeProps* props) {
       break;
     case PropLineColor: props->lineColor = ColorOfLine(property.value); break;
     case PropLineWidth: props->lineWidth = property.value / kEmusPerTwip; break;
-    case PropLineBooleans: props->fNoLine = (property.value & kLineBooleanLine) == 0; break;
+    case PropLineBooleans:
+      if ((property.value & kLineBooleanLineGiven) != 0) props->fNoLine = (property.value & kLineBooleanLine) == 0;
+      break;
     case PropWrapDistLeft: props->dxWrapDistLeft = property.value / kEmusPerTwip; break;
     case PropWrapDistTop: props->dyWrapDistTop = property.value / kEmusPerTwip; break;
     case PropWrapDistRight: props->dxWrapDistRight = property.value / kEmusPerTwip; break;

@@ -8,6 +8,7 @@
 
 #include "frame/host_calls.h"
 #include "frame/proc.h"
+#include "properties/char_output.h"
 #include "properties/para_output.h"
 #include "reader/bookmarks.h"
 #include "structure/story.h"
@@ -65,14 +66,26 @@ void EndFrameRun(W97Proc* proc) {
   proc->resume.fFrameOpen = 0;
 }
 
-// The table is closed on the host's side: neither the end of its note, header or text box
-// closes it again.
-void EndHostTable(W97Story* story, W97Proc* proc) {
-  SOEndTable(proc);
-  proc->doc.fTableActive = 0;
-  story->fTableOpen = 0;
-  story->fCloseTableAtEnd = 0;
-  story->fTableInTxbx = 0;
+// A frame's tagged run begins on the host's side, under the next frame id. Text boxes are not
+// entered inside a frame. The caller marks the frame open (fFrameOpen) once the paragraph output
+// may take it as open.
+void BeginFrameRun(uint32_t validity, const SOFrameDesc& frame, W97Proc* proc) {
+  ResumeState& resume = proc->resume;
+  const uint32_t id = FrameIdBase | resume.cFrames;
+  SODefineFrame(validity, id, &frame, proc);
+  SOBeginTag(TagFrame, id, nullptr, proc);
+  ++resume.cFrames;
+  proc->doc.fNoTxbx = 1;
+}
+
+// The frame takes its paragraph's place and width: the next paragraphs there continue it. No
+// bookmark has begun inside it yet.
+void TakeFramePlace(int16_t dxaAbs, int16_t dyaAbs, uint16_t dxaWidth, W97Proc* proc) {
+  ResumeState& resume = proc->resume;
+  resume.dxaFrameAbs = dxaAbs;
+  resume.dyaFrameAbs = dyaAbs;
+  resume.dxaFrameWidth = dxaWidth;
+  resume.cBkmkInFrame = 0;
 }
 
 // ---- The frame record ----
@@ -265,18 +278,11 @@ bool OpenFrameRun(const SOFrameDesc& frame, const PAP& pap, W97Proc* proc) {
   DocState& doc = proc->doc;
   ResumeState& resume = proc->resume;
   W97Story* story = CurrentStory(proc);
-  if (doc.fTableActive != 0 && resume.fInTxbx == 0 && doc.fTableRowSent != 0) {
-    EndHostTable(story, proc);
-    doc.fTableRowSent = 0;
-  }
+  if (doc.fTableActive != 0 && resume.fInTxbx == 0 && doc.fTableRowSent != 0) EndHostTable(story, proc);
   if ((story->papChangeMask & PapStyle) != 0) SendParagraphStyle(pap, proc);
   if (resume.fInTxbx != 0 || (story->fTableOpen != 0 && doc.fTableRowSent == 0)) return false;
-  const uint32_t id = FrameIdBase | resume.cFrames;
-  SODefineFrame(story->papChangeMask2, id, &frame, proc);
-  SOBeginTag(TagFrame, id, nullptr, proc);
-  ++resume.cFrames;
+  BeginFrameRun(story->papChangeMask2, frame, proc);
   resume.fFrameOpen = 1;
-  doc.fNoTxbx = 1;  // text boxes are not entered inside a frame
   return true;
 }
 
@@ -291,16 +297,6 @@ bool DeliverFrame(const SOFrameDesc& frame, const PAP& pap, W97Proc* proc) {
     return true;
   }
   return OpenFrameRun(frame, pap, proc);
-}
-
-void BeginHostTable(W97Story* story, W97Proc* proc) {
-  DocState& doc = proc->doc;
-  SOBeginTable(proc);
-  doc.fTableActive = 1;
-  doc.fTableRowSent = 0;
-  // A table in a note, annotation or header closes at the end of its entry at the latest.
-  if (story->fEnteredSubdoc != 0) story->fCloseTableAtEnd = 1;
-  if (proc->resume.fInTxbx != 0) story->fTableInTxbx = 1;
 }
 
 void BeginTable(W97Proc* proc) {
@@ -356,11 +352,7 @@ void UpdateFrame(PAP* pap, W97Proc* proc) {
     EndFrameRun(proc);
   }
   const SOFrameDesc frame = DescribeFrame(*pap, story);
-  if (!DeliverFrame(frame, *pap, proc)) return;
-  resume.dxaFrameAbs = pap->dxaAbs;
-  resume.dyaFrameAbs = pap->dyaAbs;
-  resume.dxaFrameWidth = pap->dxaWidth;
-  resume.cBkmkInFrame = 0;
+  if (DeliverFrame(frame, *pap, proc)) TakeFramePlace(pap->dxaAbs, pap->dyaAbs, pap->dxaWidth, proc);
 }
 
 void EndFrameAtPlainParagraph(W97Proc* proc) {
@@ -388,4 +380,49 @@ void UpdateTable(const PAP& pap, W97Proc* proc) {
   } else if (story->fTableOpen != 0 && pap.fTtp == 0 && pap.fInTable == 0) {
     EndTable(proc);
   }
+}
+
+void BeginHostTable(W97Story* story, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  SOBeginTable(proc);
+  doc.fTableActive = 1;
+  doc.fTableRowSent = 0;
+  story->fTableDeferred = 0;
+  // A table in a note, annotation or header closes at the end of its entry at the latest, one in
+  // a text box at the box's end.
+  if (story->fEnteredSubdoc != 0) story->fCloseTableAtEnd = 1;
+  if (proc->resume.fInTxbx != 0) story->fTableInTxbx = 1;
+}
+
+void EndHostTable(W97Story* story, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  SOEndTable(proc);
+  doc.fTableActive = 0;
+  doc.fTableRowSent = 0;
+  story->fTableOpen = 0;
+  story->fCloseTableAtEnd = 0;
+  story->fTableInTxbx = 0;
+}
+
+void OpenDeferredFrame(W97Proc* proc) {
+  W97Story& story = *CurrentStory(proc);
+  if (!InMainStory(proc) || story.fFrameDeferred == 0) return;
+  story.papChangeMask = story.papChangeMaskDeferred;
+  story.chpChangeMask = story.chpChangeMaskDeferred;
+  if ((story.papChangeMask & PapStyle) != 0) SendParagraphStyle(story.pap, proc);
+  if (proc->doc.fTableActive != 0) EndHostTable(&story, proc);
+  BeginFrameRun(story.papChangeMask2Deferred, story.deferredFrame, proc);
+  TakeFramePlace(story.dxaAbsDeferred, story.dyaAbsDeferred, story.dxaWidthDeferred, proc);
+  // The paragraph's formatting goes inside the frame. It was held back without its frame bit, so
+  // the paragraph output would end a frame that it found open: the frame counts as open after it.
+  SetParaAttributes(&story.pap, proc);
+  SetSymbolAttributes(&story.chp, proc);
+  proc->resume.fFrameOpen = 1;
+  story.papChangeMask2Deferred = 0;
+  story.fFrameDeferred = 0;
+}
+
+void OpenDeferredTable(W97Proc* proc) {
+  W97Story* story = CurrentStory(proc);
+  if (InMainStory(proc) && story->fTableDeferred != 0) BeginHostTable(story, proc);
 }

@@ -28,6 +28,7 @@
 #include "structure/fkp.h"
 #include "structure/plc_layout.h"
 #include "structure/story.h"
+#include "structure/styles.h"
 #include "tables/isprm_to_sprm.h"
 
 namespace {
@@ -281,14 +282,13 @@ void ZeroFirst(T* entries, uint16_t count) {
 }
 
 // What a paragraph never inherits from the one before: a drop cap, the table marks, the tab
-// changes of its own exception, and the two keeps. Both keeps go to the host in one call when the
-// exception gives either, so the one it does not give must not be the previous paragraph's.
+// changes of its own exception, and the two keeps, which are its style's where its lists do not
+// give them (TakeKeepsNotGiven, once the lists are applied).
 void ClearParagraphOnlyFields(PAP* pap) {
   pap->dcs = 0;
   pap->fInTable = 0;
   pap->fTtp = 0;
-  pap->fKeep = 0;
-  pap->fKeepFollow = 0;
+  MarkKeepsNotGiven(pap);
   pap->cTabDel = 0;
   pap->cTab = 0;
   ZeroFirst(pap->rgdxaTab, pap->cTabAlloc);
@@ -361,6 +361,7 @@ void modifier_processor(uint16_t flags, W97Proc* proc) {
   }
 
   if (fSendParagraph) {
+    TakeKeepsNotGiven(&story->pap, story->pap.istd, proc);
     // The paragraph's style call already gives the run its style.
     if (story->pap.istd == story->chp.istd && (story->papChangeMask & PapStyle)) story->chpChangeMask &= ~ChpStyle;
     SetParaAttributes(&story->pap, proc);

@@ -178,8 +178,8 @@ struct PapProperties {
   uint32_t brcBottom;
   uint32_t brcBetween;
   uint8_t jc;
-  uint8_t fKeep;
-  uint8_t fKeepFollow;
+  uint8_t fKeep;        // keep the lines together (0..3)
+  uint8_t fKeepFollow;  // keep with the next paragraph (0..3)
   uint8_t fInTable;
   uint8_t fTtp;
   uint16_t fShdList;
@@ -211,6 +211,9 @@ struct PapTabs {
 struct PAP : PapProperties, PapTabs {};
 
 inline constexpr int16_t kDefaultDyaLine = 240;
+// fKeep and fKeepFollow while the lists of a paragraph or a style are applied: no list has given
+// the keep yet. The keep sprms store two bits of their operand, so no list gives this value.
+inline constexpr uint8_t kKeepNotGiven = 0xFF;
 
 // Bits of papChangeMask.
 enum PapChange : uint32_t {

@@ -309,6 +309,7 @@ void CloseOpenFieldRuns(W97Story* story, uint32_t cFieldsKept, W97Proc* proc) {
     if (flt == FieldToc) SOEndTag(TagToc, TagInnermost, proc);
     if (flt == FieldIndex) SOEndTag(TagIndex, TagInnermost, proc);
   }
+  ClearInstruction(story);
 }
 
 bool FieldStackEmpty(const W97Proc* proc) {

@@ -37,7 +37,8 @@ uint32_t OpenFieldCount(const W97Proc* proc);
 // Ends the story's open reference and hyperlink runs and every field opened after the first
 // cFieldsKept, with the table-of-contents and index runs they hold: a text or an entry that ends
 // inside fields leaves the host none of their runs open, and its fields do not go on in the text
-// that follows.
+// that follows. The instruction collected last is dropped with them, so that the next entry of
+// the story's level finds the collector that they share empty.
 void CloseOpenFieldRuns(W97Story* story, uint32_t cFieldsKept, W97Proc* proc);
 
 // No field is open: a stop may be taken here.

@@ -95,30 +95,17 @@ void EndHeaderEntry(W97Story& story, W97Proc* proc) {
   CountNoteSeparatorPassed(proc);
 }
 
-// A table begun inside an entry ends with it.
-void EndEntryTable(W97Story& story, W97Proc* proc) {
-  story.fTableOpen = 0;
-  SOEndTable(proc);
-  proc->doc.fTableActive = 0;
-}
-
 // Word ends its main text with a paragraph outside tables and fields. A file whose text ends
 // inside a table, inside a field whose end is missing, or inside the hyperlink run that a field
 // nested in another's result opens at its end, still leaves the host none of them open: they end
 // before the frame that may hold them.
 void EndMainTextRuns(W97Story& main, W97Proc* proc) {
   CloseOpenFieldRuns(&main, 0, proc);
-  if (proc->doc.fTableActive != 0) {
-    EndEntryTable(main, proc);
-    main.fCloseTableAtEnd = 0;
-  }
+  if (proc->doc.fTableActive != 0) EndHostTable(&main, proc);
 }
 
 void EndTextBox(W97Story& story, W97Proc* proc) {
-  if (story.fTableInTxbx != 0) {
-    EndEntryTable(story, proc);
-    story.fTableInTxbx = 0;
-  }
+  if (story.fTableInTxbx != 0) EndHostTable(&story, proc);
   SOEndTag(TagTextBox, TagInnermost, proc);
   story.spidTxbx = 0;
   proc->resume.fInTxbx = 0;
@@ -128,10 +115,7 @@ void EndTextBox(W97Story& story, W97Proc* proc) {
 // runs still open are closed before the entry itself.
 void EndSubdocEntry(W97Story& story, W97Proc* proc) {
   DocState& doc = proc->doc;
-  if (story.fCloseTableAtEnd != 0) {
-    EndEntryTable(story, proc);
-    story.fCloseTableAtEnd = 0;
-  }
+  if (story.fCloseTableAtEnd != 0) EndHostTable(&story, proc);
   if ((doc.grfNoteRef & NoteRefFootnoteOpen) != 0) CloseFootnoteWrapper(proc);
   if ((doc.grfNoteRef & NoteRefEndnoteOpen) != 0) CloseEndnoteWrapper(proc);
   proc->resume.fInAtn = 0;

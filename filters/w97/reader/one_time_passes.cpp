@@ -112,20 +112,25 @@ bool SeriesInProgress(const W97Proc* proc) {
 }
 
 // Steps the series in progress until the support filter has finished, or the host answers a
-// checkpoint. The support filter may hand back another instance block, which the rest of the
-// call goes on with.
-W97Proc* StepSupportFilter(W97Proc* proc) {
+// checkpoint. A call that has taken no step yet (cStepsTaken counts the steps of the whole call)
+// takes one before it honours the answer: a host may answer every checkpoint so, and each call
+// must still move the conversion on. The support filter may hand back another instance block,
+// which the rest of the call goes on with.
+W97Proc* StepSupportFilter(uint32_t* cStepsTaken, W97Proc* proc) {
   for (uint32_t step = 0; SeriesInProgress(proc); ++step) {
     if (step == kMaxSupportStepsPerCall) {
       proc->supportState = SupportFinished;
       break;
     }
-    if (SOPutBreak(BreakCheckpoint, proc) != 0) break;
+    const bool stopAsked = SOPutBreak(BreakCheckpoint, proc) != 0;
+    if (stopAsked && *cStepsTaken != 0) break;
     proc->supportCtx.dxaSfGoal = 0;
     proc->supportCtx.dyaSfGoal = 0;
     int32_t finished = 0;
     proc = CallSupportRoutine(SupportStep, &finished, proc);
+    ++*cStepsTaken;
     if (finished != 0) proc->supportState = SupportFinished;
+    if (stopAsked) break;
   }
   return proc;
 }
@@ -135,7 +140,7 @@ W97Proc* StepSupportFilter(W97Proc* proc) {
 // stream is opened in the document's compound file, as at section start. A series that the host
 // stopped goes on in the next call over a handle opened afresh: the support filter keeps its
 // progress in its own area.
-W97Proc* ConvertHeaderAnchors(W97Proc* proc) {
+W97Proc* ConvertHeaderAnchors(uint32_t* cStepsTaken, W97Proc* proc) {
   W97CharStream* kept = proc->supportCtx.hSfStream2;
   const char* name = proc->doc.fWhichTblStm != 0 ? kTable1Stream : kTable0Stream;
   FileObject* file = OpenChild(proc->doc.hDocFile, OpenStream, name);
@@ -148,7 +153,7 @@ W97Proc* ConvertHeaderAnchors(W97Proc* proc) {
   ctx.lcbSfData = ctx.lcbSfPlcspaHdr;
   proc->supportState = SupportSteppingHeaders;
 
-  proc = StepSupportFilter(proc);
+  proc = StepSupportFilter(cStepsTaken, proc);
 
   if (stream != nullptr) VwBlockClose(VwCharToBlock(stream));
   proc->supportCtx.hSfStream2 = kept;
@@ -156,15 +161,18 @@ W97Proc* ConvertHeaderAnchors(W97Proc* proc) {
 }
 
 OneTimeWork RunSupportSteps(W97Proc* proc) {
+  uint32_t cStepsTaken = 0;
   // The main text's series is over once the header series has begun.
   if (proc->supportState == SupportSteppingHeaders) {
-    ConvertHeaderAnchors(proc);
+    ConvertHeaderAnchors(&cStepsTaken, proc);
     return OneTimeWork::CallEnds;
   }
   proc->supportState = SupportStepping;
   proc->supportCtx.sfCharset = CharsetUnicode;
-  proc = StepSupportFilter(proc);
-  if (proc->supportState == SupportFinished && proc->supportCtx.fcSfPlcspaHdr != 0) ConvertHeaderAnchors(proc);
+  proc = StepSupportFilter(&cStepsTaken, proc);
+  if (proc->supportState == SupportFinished && proc->supportCtx.fcSfPlcspaHdr != 0) {
+    ConvertHeaderAnchors(&cStepsTaken, proc);
+  }
   // The text starts with the next call, also when the steps have finished.
   return OneTimeWork::CallEnds;
 }

@@ -15,8 +15,7 @@
 #include "frame/host/routines.h"
 #include "frame/host_calls.h"
 #include "frame/proc.h"
-#include "properties/char_output.h"
-#include "properties/para_output.h"
+#include "properties/frames_tables.h"
 #include "reader/dispatch.h"
 #include "reader/fields.h"
 #include "reader/headers.h"
@@ -82,51 +81,6 @@ bool EnterPendingHeader(ReadCall* call, W97Proc* proc) {
   }
   call->pText = EnterSubdoc(doc.pStoryHdr, &doc.noteHdd, &resume.cHddEntry, TagSubdoc, proc);
   return true;
-}
-
-// A frame held back while the section's headers were pending opens before the main story's next
-// character, closing a table that is open on the host's side first.
-void OpenDeferredFrame(W97Proc* proc) {
-  DocState& doc = proc->doc;
-  ResumeState& resume = proc->resume;
-  W97Story& story = *doc.pCurStory;
-  if (!InMainStory(proc) || story.fFrameDeferred == 0) return;
-  story.papChangeMask = story.papChangeMaskDeferred;
-  story.chpChangeMask = story.chpChangeMaskDeferred;
-  if ((story.papChangeMask & PapStyle) != 0) SendParagraphStyle(story.pap, proc);
-  if (doc.fTableActive != 0) {
-    SOEndTable(proc);
-    doc.fTableActive = 0;
-    story.fTableOpen = 0;
-    doc.fTableRowSent = 0;
-    story.fCloseTableAtEnd = 0;
-  }
-  const uint32_t frameId = FrameIdBase | resume.cFrames;
-  SODefineFrame(story.papChangeMask2Deferred, frameId, &story.deferredFrame, proc);
-  resume.cFrames += 1;
-  SOBeginTag(TagFrame, frameId, nullptr, proc);
-  resume.dxaFrameAbs = story.dxaAbsDeferred;
-  resume.dyaFrameAbs = story.dyaAbsDeferred;
-  resume.dxaFrameWidth = story.dxaWidthDeferred;
-  SetParaAttributes(&story.pap, proc);
-  SetSymbolAttributes(&story.chp, proc);
-  resume.fFrameOpen = 1;
-  story.papChangeMask2Deferred = 0;
-  story.fFrameDeferred = 0;
-  resume.cBkmkInFrame = 0;
-}
-
-// A table held back while the section's headers were pending begins before the next character.
-void OpenDeferredTable(W97Proc* proc) {
-  DocState& doc = proc->doc;
-  W97Story& story = *doc.pCurStory;
-  if (!InMainStory(proc) || story.fTableDeferred == 0) return;
-  SOBeginTable(proc);
-  doc.fTableActive = 1;
-  story.fTableDeferred = 0;
-  doc.fTableRowSent = 0;
-  if (story.fEnteredSubdoc != 0) story.fCloseTableAtEnd = 1;
-  if (proc->resume.fInTxbx != 0) story.fTableInTxbx = 1;
 }
 
 // The characters before the limit. Each routine takes at least one character, so a stretch never

@@ -141,22 +141,23 @@ void ClearRow(W97Story* story, W97Proc* proc) {
   tap->jc = kRowAlignLeft;
 }
 
+// The row record holds kMaxCells cells, whatever count the row's properties gave.
+void SendRowWithCells(W97Story* story, W97Proc* proc) {
+  TAP* tap = &story->tap;
+  const uint32_t cCells = std::min<uint32_t>(tap->itcMac, kMaxCells);
+  if (tap->jc != kRowAlignLeft) tap->dxaLeft = 0;
+  SendRow(*tap, cCells, proc);
+  SendCells(tap, cCells, story->pap.fShdList != 0, proc);
+}
+
 }  // namespace
 
 void PutTableRow(ReadCall* call, W97Proc* proc) {
   W97Story* story = proc->doc.pCurStory;
   // The host takes rows only between a table's begin and end. A row-end paragraph alone begins
-  // no table, so its row, found only in a damaged file, is not sent.
-  if (story->fTableOpen == 0) {
-    ClearRow(story, proc);
-    return;
-  }
-  TAP* tap = &story->tap;
-  // The row record holds kMaxCells cells, whatever count the row's properties gave.
-  const uint32_t cCells = std::min<uint32_t>(tap->itcMac, kMaxCells);
-  if (tap->jc != kRowAlignLeft) tap->dxaLeft = 0;
-  SendRow(*tap, cCells, proc);
-  SendCells(tap, cCells, story->pap.fShdList != 0, proc);
+  // no table, so its row, found only in a damaged file, is not sent; its break still is, and the
+  // host may stop there as at any row end.
+  if (story->fTableOpen != 0) SendRowWithCells(story, proc);
   ClearRow(story, proc);
 
   if (SOPutBreak(BreakRowEnd, proc) == BreakAnswerStop && RowEndMayStop(call, proc)) {

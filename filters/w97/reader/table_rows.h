@@ -6,5 +6,5 @@ struct W97Proc;
 
 // Sends the current story's row (SOPutTableRow and one SOPutTableCell per cell), empties the
 // row record for the next row, and sends the row-end break, whose answer may ask for a stop.
-// Outside a table the row record is only emptied.
+// Outside a table no row is sent: the row record is only emptied, and the break follows.
 void PutTableRow(ReadCall* call, W97Proc* proc);

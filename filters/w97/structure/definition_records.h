@@ -20,9 +20,15 @@ struct W97StdIndex {
   uint32_t ibStd;       // stylesheet offset of the style's length word; 0 for an empty slot
   uint16_t grfStyle;    // StyleNoteReference bits
   uint8_t fFrameStyle;  // the style defines a positioned frame
+  uint8_t keeps;        // the style's fKeep and fKeepFollow, its bases' included (kStyleKeepShift)
   uint16_t wStiFlags;   // the style's first word; bit 15 once the style was sent
   uint16_t wSgcBase;    // the style's second word: kind and base style
 };
+
+// The two keeps of a style in one byte: fKeep and fKeepFollow, two bits each.
+inline constexpr uint32_t kStyleKeepShift = 0;
+inline constexpr uint32_t kStyleKeepFollowShift = 2;
+inline constexpr uint8_t kStyleKeepBits = 0x3;
 
 // Bits of grfStyle: the character styles of note references.
 enum StyleNoteReference : uint16_t {

@@ -148,10 +148,25 @@ TablePos TableAt(const RecordBytes& rgFcLcb, FcLcbPair pair) {
 
 // ---- Story records ----
 
-bool MakeStory(W97Handle* handle, W97Story** story, uint32_t kind, uint32_t cpBase, W97Proc* proc) {
-  if (AllocateMemory(handle, story, sizeof(W97Story), proc) != 0) return false;
+// The instruction collector of a level is made with its first story; a collector's last unit
+// stays 0 after the longest instruction.
+constexpr uint32_t kFieldInstructionBytes = (kFieldInstructionUnits + 1) * sizeof(uint16_t);
+
+uint16_t* CollectorOfLevel(StoryLevel level, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  if (doc.rgpFldInstr[level] == nullptr &&
+      AllocateMemory(&doc.rghFldInstr[level], &doc.rgpFldInstr[level], kFieldInstructionBytes, proc) != 0) {
+    return nullptr;
+  }
+  return doc.rgpFldInstr[level];
+}
+
+bool MakeStory(W97Handle* handle, W97Story** story, uint32_t kind, StoryLevel level, uint32_t cpBase, W97Proc* proc) {
+  uint16_t* collector = CollectorOfLevel(level, proc);
+  if (collector == nullptr || AllocateMemory(handle, story, sizeof(W97Story), proc) != 0) return false;
   (*story)->storyKind = kind;
   (*story)->cpBase = cpBase;
+  (*story)->rgchFldInstr = collector;
   return true;
 }
 
@@ -204,18 +219,24 @@ int32_t MakeStories(W97Proc* proc) {
   for (const DocumentStory& story : kDocumentStories) {
     const uint32_t ccp = doc.*story.ccp;
     if (ccp == 0) continue;
-    if (!MakeStory(&(doc.*story.handle), &(doc.*story.story), story.kind, cpNext, proc)) return VwOpenOutOfMemory;
+    if (!MakeStory(&(doc.*story.handle), &(doc.*story.story), story.kind, LevelEntered, cpNext, proc)) {
+      return VwOpenOutOfMemory;
+    }
     cpNext = CpAfter(cpNext, ccp, doc);
   }
   if (doc.ccpTxbx != 0) {
-    if (!MakeStory(&main.hTxbxStory, &main.pTxbxStory, StoryTextBoxes, cpNext, proc)) return VwOpenOutOfMemory;
+    if (!MakeStory(&main.hTxbxStory, &main.pTxbxStory, StoryTextBoxes, LevelEntered, cpNext, proc)) {
+      return VwOpenOutOfMemory;
+    }
     cpNext = CpAfter(cpNext, doc.ccpTxbx, doc);
   }
   if (doc.ccpHdrTxbx != 0) {
     // Header text boxes belong to the header story: without one the header is inconsistent.
     if (doc.pStoryHdr == nullptr) return VwOpenNotWord;
     W97Story& header = *doc.pStoryHdr;
-    if (!MakeStory(&header.hTxbxStory, &header.pTxbxStory, StoryTextBoxes, cpNext, proc)) return VwOpenOutOfMemory;
+    if (!MakeStory(&header.hTxbxStory, &header.pTxbxStory, StoryTextBoxes, LevelHeaderTextBox, cpNext, proc)) {
+      return VwOpenOutOfMemory;
+    }
   }
   return VwOpenOk;
 }
@@ -419,7 +440,7 @@ int32_t ParseHeader(W97Proc* proc) {
   const uint16_t flags = fib.u16(FibFlags);
   if ((flags & FibEncrypted) != 0) return VwOpenEncrypted;
 
-  if (!MakeStory(&doc.hStoryMain, &doc.pStoryMain, StoryMain, 0, proc)) return VwOpenOutOfMemory;
+  if (!MakeStory(&doc.hStoryMain, &doc.pStoryMain, StoryMain, LevelMain, 0, proc)) return VwOpenOutOfMemory;
   doc.pCurStory = doc.pStoryMain;
   doc.pStoryMain->tap.jc = kRowAlignLeft;
   doc.fWhichTblStm = (flags & FibWhichTblStm) != 0 ? 1 : 0;

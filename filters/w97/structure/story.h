@@ -32,6 +32,18 @@ inline constexpr uint32_t kBytesPerWideChar = 2;
 // longer instruction is cut, and fFldInstrCut says so: what it names is then not whole.
 inline constexpr uint32_t kFieldInstructionUnits = 2560;
 
+// The levels at which stories nest: the main text; a note, annotation, header or footer entry,
+// or a text box of the main text, each entered from the main text; a text box of the headers,
+// entered from a header. The stories of one level are never read at once: one entry ends before
+// another of its level begins, and its fields end with it. So they share one instruction
+// collector, which each entry leaves empty.
+enum StoryLevel : uint32_t {
+  LevelMain,
+  LevelEntered,
+  LevelHeaderTextBox,
+  kStoryLevels,
+};
+
 // The field of fcFldData that holds no position.
 inline constexpr uint32_t kNoFieldData = 0xFFFFFFFF;
 
@@ -107,10 +119,10 @@ struct W97Story {
   W97PicInfo pic;
   uint16_t cchFldInstr;
   uint8_t fltCur;
-  uint8_t fFldInstrCut;                               // the instruction ran past rgchFldInstr
-  uint8_t grfFldEnclosing;                            // CHP.grfFld's collection bits when the current field began
-  uint32_t cFieldsOpenAtEntry;                        // fields open (on the field-type stack) when the entry began
-  uint16_t rgchFldInstr[kFieldInstructionUnits + 1];  // host order; the unit after the last stays 0
+  uint8_t fFldInstrCut;         // the instruction ran past rgchFldInstr
+  uint8_t grfFldEnclosing;      // CHP.grfFld's collection bits when the current field began
+  uint32_t cFieldsOpenAtEntry;  // fields open (on the field-type stack) when the entry began
+  uint16_t* rgchFldInstr;       // its level's collector: kFieldInstructionUnits + 1 units, host order, 0 after the last
   uint32_t cpDateField;
   uint16_t fDelRevRun;
   int16_t dxaAbsDeferred;

@@ -276,9 +276,11 @@ uint16_t attribute_builder(uint16_t istd, W97Proc* proc) {
   DocState& doc = proc->doc;
   SetNameCount(0, proc);
   if (doc.pStdIndex == nullptr || istd >= doc.cstd) return 0;
-  const W97StdIndex& entry = doc.pStdIndex[istd];
+  W97StdIndex& entry = doc.pStdIndex[istd];
   if (entry.ibStd == 0) return 0;
+  PAP& pap = doc.pCurStory->pap;
   pap_init(doc.pCurStory, proc);
+  MarkKeepsNotGiven(&pap);
   StdView view = StdInWindow(entry, doc);
   if (!view.whole) {
     LoadistdBuffer(entry.ibStd, proc);
@@ -290,6 +292,9 @@ uint16_t attribute_builder(uint16_t istd, W97Proc* proc) {
   // what the stylesheet holds of a definition is read. One that no window reaches is damaged.
   if (!view.found) SOReportError(ErrorDamagedData, proc);
   ReadStd(view.std, SgcOf(entry), proc);
+  // Its base was built before it, and has recorded its keeps.
+  TakeKeepsNotGiven(&pap, BaseOf(entry), proc);
+  entry.keeps = static_cast<uint8_t>(pap.fKeep << kStyleKeepShift | pap.fKeepFollow << kStyleKeepFollowShift);
   return 1;
 }
 
@@ -312,4 +317,16 @@ void style_builder(uint16_t istd, W97Proc* proc) {
   if (desc.idBase != DefNone && doc.pStdIndex[desc.idBase].fFrameStyle != 0) entry.fFrameStyle = 1;
   SOEndTag(TagDefinition, TagInnermost, proc);
   doc.curDefinition = 0;
+}
+
+void MarkKeepsNotGiven(PAP* pap) {
+  pap->fKeep = kKeepNotGiven;
+  pap->fKeepFollow = kKeepNotGiven;
+}
+
+void TakeKeepsNotGiven(PAP* pap, uint16_t istd, const W97Proc* proc) {
+  const DocState& doc = proc->doc;
+  const uint8_t keeps = doc.pStdIndex != nullptr && istd < doc.cstd ? doc.pStdIndex[istd].keeps : 0;
+  if (pap->fKeep == kKeepNotGiven) pap->fKeep = (keeps >> kStyleKeepShift) & kStyleKeepBits;
+  if (pap->fKeepFollow == kKeepNotGiven) pap->fKeepFollow = (keeps >> kStyleKeepFollowShift) & kStyleKeepBits;
 }
