@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/records.h"
-#include "frame/host/routines.h"
-#include "host/host_file.h"
+#include "w97filter/records.h"
+#include "w97filter/routines.h"
+#include "w97host/host_file.h"
 
 namespace {
 

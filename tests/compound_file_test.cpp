@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/routines.h"
 #include "host/host_file.h"
 #include "support/cfb_writer.h"
+#include "w97filter/routines.h"
 
 namespace {
 

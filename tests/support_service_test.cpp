@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "frame/char_stream.h"
-#include "kq_fa/fa.h"
 #include "structure/support_context.h"
 #include "support/drawing_builder.h"
 #include "support/memory_file.h"
 #include "support/raw_instance.h"
+#include "w97filter/support_filter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "frame/host/records.h"
+#include "w97filter/records.h"
 
 namespace {
 

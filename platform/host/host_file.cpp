@@ -18,8 +18,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "frame/host/routines.h"
 #include "host/compound_file.h"
+#include "w97filter/routines.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "frame/char_stream.h"
 #include "frame/proc.h"
-#include "kq_fa/fa.h"
 #include "structure/support_context.h"
+#include "w97filter/support_filter.h"
 
 namespace {
 

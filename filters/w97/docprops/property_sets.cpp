@@ -16,11 +16,11 @@
 #include "docprops/property_strings.h"
 #include "docprops/property_values.h"
 #include "frame/char_stream.h"
-#include "frame/host/callbacks.h"
-#include "frame/host/file_object.h"
-#include "frame/host/records.h"
 #include "frame/host_calls.h"
 #include "frame/proc.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/file_object.h"
+#include "w97filter/records.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "docprops/property_cursor.h"
 #include "docprops/property_strings.h"
-#include "frame/host/callbacks.h"
-#include "frame/host/records.h"
 #include "frame/host_calls.h"
 #include "frame/proc.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/records.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "frame/char_stream.h"
-#include "frame/host/routines.h"
+#include "w97filter/routines.h"
 
 namespace {
 

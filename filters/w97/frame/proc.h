@@ -8,9 +8,6 @@
 #include <cstdint>
 
 #include "frame/handle.h"
-#include "frame/host/callbacks.h"
-#include "frame/host/file_object.h"
-#include "frame/host/routines.h"
 #include "pictures/escher_records.h"
 #include "properties/records.h"
 #include "reader/resume_state.h"
@@ -19,6 +16,9 @@
 #include "structure/sttbf.h"
 #include "structure/support_context.h"
 #include "structure/windows.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/file_object.h"
+#include "w97filter/routines.h"
 
 struct W97CharStream;
 struct W97ItemList;

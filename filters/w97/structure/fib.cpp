@@ -11,11 +11,11 @@
 
 #include "frame/allocate.h"
 #include "frame/char_stream.h"
-#include "frame/host/routines.h"
 #include "frame/proc.h"
 #include "structure/plc_layout.h"
 #include "structure/record_bytes.h"
 #include "structure/story.h"
+#include "w97filter/routines.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <cstdint>
 
 #include "frame/handle.h"
-#include "frame/host/records.h"
 #include "pictures/pic_info.h"
 #include "properties/records.h"
 #include "structure/fkp_records.h"
 #include "structure/windows.h"
+#include "w97filter/records.h"
 
 // The kind word of a story, ORed into every location id and note id given to the host.
 enum StoryKind : uint32_t {

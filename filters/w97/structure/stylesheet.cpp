@@ -13,7 +13,6 @@
 
 #include "frame/allocate.h"
 #include "frame/char_stream.h"
-#include "frame/host/routines.h"
 #include "frame/host_calls.h"
 #include "frame/proc.h"
 #include "properties/defaults.h"
@@ -22,6 +21,7 @@
 #include "structure/story.h"
 #include "structure/styles.h"
 #include "structure/table_extent.h"
+#include "w97filter/routines.h"
 
 namespace {
 

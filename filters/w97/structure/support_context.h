@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/host/callbacks.h"
-#include "frame/host/file_object.h"
-#include "kq_fa/fa.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/file_object.h"
+#include "w97filter/support_filter.h"
 
 struct W97Proc;
 struct W97CharStream;

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "frame/char_stream.h"
-#include "frame/host/callbacks.h"
 #include "frame/proc.h"
-#include "kq_fa/fa.h"
 #include "pictures/spid_index.h"
 #include "structure/story.h"
 #include "tables/stream_names.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/support_filter.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "frame/host/file_object.h"
 #include "structure/support_context.h"
+#include "w97filter/file_object.h"
 
 struct W97Proc;
 

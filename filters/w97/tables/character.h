@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "frame/host/callbacks.h"
+#include "w97filter/callbacks.h"
 
 // A toggle byte b (0 off, 1 on, 0x80 as in the style, 0x81 opposite of the style) is looked up
 // at ((b >> 6) | (b & 1)) & 3.

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "frame/host/callbacks.h"
+#include "w97filter/callbacks.h"
 
 inline constexpr std::array<uint32_t, 24> nfcToHostFormat = {
     NumberArabic,                      // 0 decimal

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "frame/host/records.h"
+#include "w97filter/records.h"
 
 struct ShadingPattern {
   uint16_t shade;  // 0 to 255, for the plain shades

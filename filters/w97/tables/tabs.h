@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "frame/host/records.h"
+#include "w97filter/records.h"
 
 inline constexpr uint16_t kTbdAlignmentMask = 0x7;
 inline constexpr uint16_t kTbdLeaderShift = 3;

@@ -4,8 +4,8 @@
  *
  * Every call-back receives its own arguments followed by the two host words of VwSetUser.
  * Pointers passed to a call-back are valid only during the call. */
-#ifndef W97_FRAME_HOST_CALLBACKS_H
-#define W97_FRAME_HOST_CALLBACKS_H
+#ifndef W97FILTER_CALLBACKS_H
+#define W97FILTER_CALLBACKS_H
 
 #include <stdint.h>
 

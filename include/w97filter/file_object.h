@@ -1,7 +1,7 @@
 /* The host's file object, through which the filter reads every byte of a document, and the
  * records that name what each open type opens. Shared by the filter and any host; C-compatible. */
-#ifndef W97_FRAME_HOST_FILE_OBJECT_H
-#define W97_FRAME_HOST_FILE_OBJECT_H
+#ifndef W97FILTER_FILE_OBJECT_H
+#define W97FILTER_FILE_OBJECT_H
 
 #include <stdint.h>
 

@@ -1,12 +1,12 @@
 /* The host's support-filter service: opens the drawing support filter for a document, switches
  * the filter context after each call into it, and closes it. C-compatible. */
-#ifndef W97_PLATFORM_KQ_FA_FA_H
-#define W97_PLATFORM_KQ_FA_FA_H
+#ifndef W97FILTER_SUPPORT_FILTER_H
+#define W97FILTER_SUPPORT_FILTER_H
 
 #include <stdint.h>
 
-#include "frame/host/callbacks.h"
-#include "frame/host/file_object.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/file_object.h"
 
 #ifdef __cplusplus
 extern "C" {

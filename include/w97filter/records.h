@@ -1,12 +1,12 @@
 /* The records that pass between the filter and its host by pointer, in native byte order.
  * C-compatible; each layout is the one the host reads. */
-#ifndef W97_FRAME_HOST_RECORDS_H
-#define W97_FRAME_HOST_RECORDS_H
+#ifndef W97FILTER_RECORDS_H
+#define W97FILTER_RECORDS_H
 
 #include <stddef.h>
 #include <stdint.h>
 
-#include "frame/host/callbacks.h"
+#include "w97filter/callbacks.h"
 
 #ifdef __cplusplus
 extern "C" {

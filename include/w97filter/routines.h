@@ -1,13 +1,13 @@
 /* The filter's face towards its host: the one exported binding routine, the routine table it
  * fills, the signature of every routine in it, and the identities the filter answers to.
  * C-compatible. The instance block is opaque to hosts. */
-#ifndef W97_FRAME_HOST_ROUTINES_H
-#define W97_FRAME_HOST_ROUTINES_H
+#ifndef W97FILTER_ROUTINES_H
+#define W97FILTER_ROUTINES_H
 
 #include <stdint.h>
 
-#include "frame/host/callbacks.h"
-#include "frame/host/file_object.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/file_object.h"
 
 #ifdef __cplusplus
 extern "C" {
