@@ -1,11 +1,12 @@
 /* The filter's face towards its host: the one exported binding routine, the routine table it
  * fills, the signature of every routine in it, and the identities the filter answers to.
- * C-compatible. The instance block is opaque to hosts. */
+ * The instance block is opaque to hosts. */
 #ifndef W97FILTER_ROUTINES_H
 #define W97FILTER_ROUTINES_H
 
 #include <stdint.h>
 
+#include "w97filter/abi.h"
 #include "w97filter/callbacks.h"
 #include "w97filter/file_object.h"
 
@@ -113,12 +114,6 @@ typedef int32_t (*VwDoSpecialFn)(uintptr_t word1, uintptr_t word2, uintptr_t wor
 
 /* The one routine a host looks up by name. */
 typedef void (*VwGetRtnsFn)(VwRoutine* table, uint32_t interfaceVersion);
-
-#if defined(__GNUC__)
-#define W97_EXPORT __attribute__((visibility("default")))
-#else
-#define W97_EXPORT
-#endif
 
 typedef struct W97CharStream W97CharStream;
 

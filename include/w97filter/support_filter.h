@@ -1,10 +1,12 @@
 /* The host's support-filter service: opens the drawing support filter for a document, switches
- * the filter context after each call into it, and closes it. C-compatible. */
+ * the filter context after each call into it, and closes it. The module imports these routines;
+ * the service, a library of the host, exports them. */
 #ifndef W97FILTER_SUPPORT_FILTER_H
 #define W97FILTER_SUPPORT_FILTER_H
 
 #include <stdint.h>
 
+#include "w97filter/abi.h"
 #include "w97filter/callbacks.h"
 #include "w97filter/file_object.h"
 
@@ -19,20 +21,14 @@ typedef int32_t (*FASupportRoutine)(uint32_t magic, W97Proc* proc);
 
 enum { FASupportRoutineSlots = 5 };
 
-#if defined(__GNUC__)
-#define FA_EXPORT __attribute__((visibility("default")))
-#else
-#define FA_EXPORT
-#endif
-
 /* Fills routines and returns the support filter's handle; *noFilter non-zero means there is no
  * support filter for filterId. */
-FA_EXPORT uintptr_t FAOpenSupportFilter(FileObject* file, uint16_t filterId, FASupportRoutine* routines,
-                                        uint16_t* status, uint16_t* noFilter);
+W97_EXPORT uintptr_t FAOpenSupportFilter(FileObject* file, uint16_t filterId, FASupportRoutine* routines,
+                                         uint16_t* status, uint16_t* noFilter);
 /* Called after every call into the support filter except its close routine; the result is the
  * instance block to go on with. */
-FA_EXPORT W97Proc* FASwitchFilterContext(void* switchArea, SORoutine* savedRoutines);
-FA_EXPORT void FACloseSupportFilter(uintptr_t supportFilter);
+W97_EXPORT W97Proc* FASwitchFilterContext(void* switchArea, SORoutine* savedRoutines);
+W97_EXPORT void FACloseSupportFilter(uintptr_t supportFilter);
 
 #ifdef __cplusplus
 }

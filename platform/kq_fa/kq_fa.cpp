@@ -239,8 +239,8 @@ int32_t CloseConversion(uint32_t magic, W97Proc* proc) {
 
 }  // namespace
 
-extern "C" FA_EXPORT uintptr_t FAOpenSupportFilter(FileObject*, uint16_t filterId, FASupportRoutine* routines,
-                                                   uint16_t* status, uint16_t* noFilter) {
+extern "C" W97_EXPORT uintptr_t FAOpenSupportFilter(FileObject*, uint16_t filterId, FASupportRoutine* routines,
+                                                    uint16_t* status, uint16_t* noFilter) {
   for (int slot = 0; slot < FASupportRoutineSlots; ++slot) routines[slot] = nullptr;
   *status = 0;
   if (filterId != kSupportFilterId) {
@@ -255,10 +255,10 @@ extern "C" FA_EXPORT uintptr_t FAOpenSupportFilter(FileObject*, uint16_t filterI
 }
 
 // The switch area lies inside the hand-off record, which names the instance block it belongs to.
-extern "C" FA_EXPORT W97Proc* FASwitchFilterContext(void* switchArea, SORoutine*) {
+extern "C" W97_EXPORT W97Proc* FASwitchFilterContext(void* switchArea, SORoutine*) {
   const auto* ctx = reinterpret_cast<const W97SupportContext*>(static_cast<const char*>(switchArea) -
                                                                offsetof(W97SupportContext, sfSwitchArea));
   return ctx->pSfSelf;
 }
 
-extern "C" FA_EXPORT void FACloseSupportFilter(uintptr_t) {}
+extern "C" W97_EXPORT void FACloseSupportFilter(uintptr_t) {}
