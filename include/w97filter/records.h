@@ -287,10 +287,6 @@ enum SOGraphicFlags2 {
   Graphic2SupportResult = 0x100,
 };
 
-/* The b of a LocDeflate element, and the c of a LocSupportFilter element, whose b is the
- * support filter's graphic id. */
-enum { LocDeflateOn = 1, LocSupportFilterGraphic = 6 };
-
 /* A numbering counter: list levels, note numbers, page numbers (SODefineCounter). Its number
  * text precedes it between SOBeginTag and SOEndTag with TagCounter and idCounter. */
 struct SOCounterDesc {
@@ -369,12 +365,6 @@ enum SOFormatId {
 enum SOFormatCondition {
   ConditionScientific = 2,
   ConditionFixed = 4,
-};
-
-/* The codes of SOPutPredefinedString: the host's own words for a boolean property. */
-enum SOPredefinedString {
-  PredefinedTrue = 0x1012D,
-  PredefinedFalse = 0x1012E,
 };
 
 /* The descriptor of a definition group (TagDefinition): a style, a list, the stylesheet's root

@@ -1,10 +1,12 @@
-/* The words that the call-backs themselves carry: the tags of tagged runs, break codes and the
- * answer that stops the filter, special characters and format tokens, the kinds of SOSetAttribute
- * and the toggle values, character sets, location kinds, counter kinds and number formats, and
- * the kinds of notes, errors and font names. Shared by the filter and any host.
+/* The words that the call-backs themselves carry: the tags of tagged runs, the story kinds of
+ * ids, break codes and the answer that stops the filter, special characters and format tokens,
+ * the kinds of SOSetAttribute and the toggle values, character sets, location descriptions,
+ * counter kinds and number formats, and the kinds of notes, errors, font names and predefined
+ * strings. What the formatting attributes carry is in formatting.h. Shared by the filter and any
+ * host.
  *
- * Values above INT32_MAX cannot be C enumerators, so the families that hold one (tags, character
- * sets) are unsigned macros, each with a typedef for the word that carries it. */
+ * Values above INT32_MAX cannot be C enumerators, so the families that hold one (tags, story
+ * kinds, character sets) are unsigned macros, each with a typedef for the word that carries it. */
 #ifndef W97FILTER_VOCABULARY_H
 #define W97FILTER_VOCABULARY_H
 
@@ -44,10 +46,26 @@ typedef uint32_t SOTag;
 /* The bits of a tag that give the size of its descriptor record. */
 #define TagDescriptorSizeMask 0xFFFFu
 /* The size of the descriptor record that SOBeginTag passes with a tag; a constant expression. */
-#define DescriptorSize(tag) ((tag) & TagDescriptorSizeMask)
+#define DescriptorSize(tag) ((tag)&TagDescriptorSizeMask)
 
 /* SOEndTag's id for the innermost open run of a tag. */
 #define TagInnermost 0xFFFFFFFFu
+
+/* The id of every TagBidiGroup run, which holds a run's complex-script properties and passes no
+ * descriptor. */
+enum { BidiGroupId = 4 };
+
+/* The story kind word in the top bits of every location id, note id and sub-document id: a
+ * position or an entry number of the story ORed with its kind. A text box's id is
+ * StoryTextBoxes ORed with its shape id. */
+typedef uint32_t SOStoryKind;
+#define StoryMain 0x00000000u /* also the macro text */
+#define StoryAnnotations 0x10000000u
+#define StoryEndnotes 0x20000000u
+#define StoryTextBoxes 0x30000000u
+#define StoryFootnotes 0x40000000u
+#define StoryHeaders 0x80000000u /* headers and footers */
+#define StoryKindMask 0xF0000000u
 
 /* The first argument of SOPutBreak. */
 enum SOBreakCode {
@@ -180,11 +198,41 @@ typedef uint32_t SOCharset;
 #define CharsetUnicode 0x14B00000u
 #define CharsetSymbol 0x00030100u
 #define CharsetCp1252 0x14E40100u
-#define CharsetDbcsBase 0x10000000u     /* | cp << 16, code pages 932, 936, 949, 950 */
-#define CharsetCodePageBase 0x10000100u /* | cp << 16, other Windows code pages */
-#define CharsetMacBase 0x80000100u      /* | (cp - 10000) << 16, Macintosh code pages */
 
-/* The first word of an AttrLocation element. */
+/* The character sets of 8-bit strings in a Windows or Macintosh code page (property strings, and
+ * runs or symbols that name a character set of their own): a form in the bits that
+ * CharsetFormMask keeps, and the code page in bits 16 to 27. */
+#define CharsetDbcsBase 0x10000000u     /* the double-byte code pages 932, 936, 949 and 950 */
+#define CharsetCodePageBase 0x10000100u /* every other Windows code page */
+#define CharsetMacBase 0x80000100u      /* the Macintosh code pages 10000 to 10011, less 10000 */
+#define CharsetFormMask 0xF000FFFFu
+#define CharsetCodePageShift 16
+#define CharsetCodePageBits 0x0FFFu
+#define CharsetFirstMacCodePage 10000u
+#define CharsetDbcs(codePage) (CharsetDbcsBase | (uint32_t)(codePage) << CharsetCodePageShift)
+#define CharsetCodePage(codePage) (CharsetCodePageBase | (uint32_t)(codePage) << CharsetCodePageShift)
+#define CharsetMac(codePage) (CharsetMacBase | ((uint32_t)(codePage)-CharsetFirstMacCodePage) << CharsetCodePageShift)
+/* The code page bits of a character set of these forms; a Macintosh code page is
+ * CharsetFirstMacCodePage more. */
+#define CharsetCodePageOf(charset) (((charset) >> CharsetCodePageShift) & CharsetCodePageBits)
+
+/* A location description tells the host where something lies that it reads itself. It is
+ * SOBeginDescription on an id word, then its elements as SOSetAttribute(AttrLocation, kind, a, b),
+ * then SOSetAttribute(AttrEndDescription, 0, 0, 0). The forms the filter sends:
+ *   a range of a stream:     {LocStreamPath, stream name, 0}, {LocByteRange, start, length}
+ *   the same, compressed:    the two above, then {LocDeflate, LocDeflateOn, 0}
+ *   a linked file:           {LocExternalFile, file name, 0}
+ *   an object's storage:     {LocStreamPath, storage path, 0}
+ *   a support-filter result: {LocSupportFilter, the support filter's graphic id, LocSupportFilterGraphic}
+ *   a link target:           {LocLinkAddress, address, 0}, {LocLinkLocation, place, 0}, or both in
+ *                            this order: an address, a place inside a document, or the two
+ * Names, paths and addresses are string ids from SORegisterString, registered under
+ * CharsetUnicode; every one comes from the document as it stands. */
+typedef struct SOLocationElement {
+  uint32_t kind; /* SOLocationKind */
+  uint32_t a;
+  uint32_t b;
+} SOLocationElement;
 enum SOLocationKind {
   LocStreamPath = 1,
   LocExternalFile = 2,
@@ -194,27 +242,51 @@ enum SOLocationKind {
   LocDeflate = 0x2000,
   LocSupportFilter = 0x4000,
 };
+/* The a of a LocDeflate element, and the b of a LocSupportFilter element. */
+enum { LocDeflateOn = 1, LocSupportFilterGraphic = 6 };
 
-/* The first argument of SODefineCounter, and the a of AttrCounterValue. */
+/* The first argument of SODefineCounter, and the a of AttrCounterValue, which marks the place of
+ * a counter's value in its number text, or of a number in the text. */
 enum SOCounterKind {
   CounterPage = 6,
   CounterFootnote = 7,
   CounterList = 10,
+  CounterLineNumber = 11,    /* AttrCounterValue only; what it counts is the host's */
+  CounterSectionNumber = 12, /* AttrCounterValue only; what it counts is the host's */
   CounterEndnote = 14,
 };
 
-/* The number format word of SOCounterDesc: a style in the low 16 bits and flags above. */
+/* The number format word of SOCounterDesc: a style in the low 16 bits and flags above. Each
+ * style names the Word number format that the filter gives it, where it has one of its own. */
 enum SONumberFormat {
-  NumberFootnoteDefault = 1,
+  NumberFootnoteDefault = 1, /* its meaning is the host's */
   NumberLetters = 2,
   NumberRoman = 3,
+  NumberOrdinal = 4,      /* 1st, 2nd */
+  NumberCardinalText = 5, /* one, two */
+  NumberOrdinalText = 6,  /* first, second */
   NumberBullet = 8,
   NumberArabic = 10,
+  NumberFullWidth = 0xB, /* full-width arabic digits */
+  NumberJapaneseCounting = 0xC,
+  NumberIdeographDigital = 0xD,
+  NumberJapaneseLegal = 0xE,
+  NumberAiueo = 0xF,
+  NumberAiueoFullWidth = 0x10,
+  NumberIroha = 0x11,
+  NumberIrohaFullWidth = 0x12,
+  NumberStyleMask = 0xFFFF,
   NumberUpperCase = 0x10000,
   NumberLowerCase = 0x20000,
   NumberCircled = 0x80000,
   NumberLeadingZero = 0x100000,
-  NumberLegal = 0x200000,
+  NumberLegal = 0x200000, /* every level's number in arabic digits */
+};
+
+/* The argument of SOPutPredefinedString: the host's own words for a boolean property. */
+enum SOPredefinedString {
+  PredefinedTrue = 0x1012D,
+  PredefinedFalse = 0x1012E,
 };
 
 #ifdef __cplusplus

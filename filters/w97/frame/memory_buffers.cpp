@@ -29,9 +29,6 @@ constexpr std::array<LeadBytes, 4> kLeadBytes{{
     {.codePage = 950, .ranges = {{{161, 198}, {201, 249}}}, .cRanges = 2},              // Traditional Chinese
 }};
 
-constexpr uint32_t DbcsCharset(uint32_t codePage) { return CharsetDbcsBase | codePage << 16; }
-static_assert(DbcsCharset(932) == 0x13A40000u);
-
 bool InRanges(std::span<const ByteRange> ranges, uint16_t byte) {
   for (const ByteRange& range : ranges) {
     if (byte >= range.first && byte <= range.last) return true;
@@ -68,7 +65,7 @@ extern "C" W97_EXPORT uint16_t FUStripStringZeros(uint8_t* buffer, uint16_t leng
 
 extern "C" W97_EXPORT uint16_t LeadByte(uint32_t charset, uint16_t byte) {
   for (const LeadBytes& set : kLeadBytes) {
-    if (DbcsCharset(set.codePage) == charset) {
+    if (CharsetDbcs(set.codePage) == charset) {
       return InRanges(std::span(set.ranges).first(set.cRanges), byte) ? 1 : 0;
     }
   }

@@ -36,8 +36,6 @@ struct Changes {
 };
 
 constexpr uint32_t kChp2ComplexScript = Chp2FontBi | Chp2SizeBi | Chp2BoldBi | Chp2ItalicBi | Chp2ColorBi;
-// The complex-script group's run carries this id and no descriptor.
-constexpr uint32_t kBidiGroupId = 4;
 constexpr uint32_t kColorRgbMask = 0x00FFFFFF;
 
 // AttrPosition: raised or lowered by a positive distance.
@@ -178,13 +176,13 @@ void SendFonts(const CHP& chp, Changes& changes, W97Proc* proc) {
 // The complex-script properties go out in a group of their own.
 void SendComplexScript(const CHP& chp, Changes& changes, W97Proc* proc) {
   if ((changes.mask2 & kChp2ComplexScript) == 0) return;
-  SOBeginTag(TagBidiGroup, kBidiGroupId, nullptr, proc);
+  SOBeginTag(TagBidiGroup, BidiGroupId, nullptr, proc);
   if (changes.Take2(Chp2FontBi)) SOSetAttribute(AttrFontForScript, chp.ftcBi, ScriptComplex, 0, proc);
   if (changes.Take2(Chp2BoldBi)) SendToggle(chp.fBoldBi, CharBold, chp, proc);
   if (changes.Take2(Chp2ItalicBi)) SendToggle(chp.fItalicBi, CharItalic, chp, proc);
   if (changes.Take2(Chp2SizeBi)) SendFontSize(static_cast<uint16_t>(chp.hpsBi), chp, proc);
   if (changes.Take2(Chp2ColorBi)) SendColorIndex(chp.icoBi, chp, proc);
-  SOEndTag(TagBidiGroup, kBidiGroupId, proc);
+  SOEndTag(TagBidiGroup, BidiGroupId, proc);
 }
 
 // Underline kinds the host has no code for (12 and above) still show as underlined.

@@ -161,7 +161,7 @@ struct DocumentStory {
   W97Story* DocState::*story;
   W97Handle DocState::*handle;
   uint32_t DocState::*ccp;
-  StoryKind kind;
+  SOStoryKind kind;
 };
 constexpr std::array<DocumentStory, 5> kDocumentStories = {{
     {&DocState::pStoryFtn, &DocState::hStoryFtn, &DocState::ccpFtn, StoryFootnotes},

@@ -13,16 +13,6 @@
 #include "structure/windows.h"
 #include "w97filter/records.h"
 
-// The kind word of a story, ORed into every location id and note id given to the host.
-enum StoryKind : uint32_t {
-  StoryMain = 0,  // also the macro text
-  StoryAnnotations = 0x10000000,
-  StoryEndnotes = 0x20000000,
-  StoryTextBoxes = 0x30000000,
-  StoryFootnotes = 0x40000000,
-  StoryHeaders = 0x80000000,
-};
-
 inline constexpr uint32_t kPieceWindow = 32;
 inline constexpr uint32_t kTextBufferChars = 256;
 // A character of 16-bit text; 8-bit (compressed) text has one byte a character.
