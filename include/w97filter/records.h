@@ -9,6 +9,7 @@
 
 #include "w97filter/abi.h"
 #include "w97filter/callbacks.h"
+#include "w97filter/formatting.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -102,12 +103,11 @@ enum {
 typedef struct SOBorder {
   uint32_t width;
   uint32_t color;
-  uint32_t style; /* BorderStyleNone: no border */
+  uint32_t style; /* SOBorderStyle; BorderStyleNone: no border */
   uint32_t spacing;
   uint32_t edgeSpacing; /* a page border measured from the page edge carries its spacing here */
 } SOBorder;
 W97_STATIC_ASSERT(sizeof(SOBorder) == 20, "the host reads 20 bytes");
-enum { BorderStyleNone = 1 };
 
 /* A positioned frame: a framed paragraph (FrameParagraph, FrameDropCap) or a drawn object
  * (FrameDrawnObject). Every field not named is 0. */
@@ -402,14 +402,13 @@ enum { ParaBordersVersion = 1 };
 
 /* A shading (SOSetShading): a pattern of the foreground colour over the background colour. */
 struct SOShadingDesc {
-  uint32_t patternKind; /* ShadingPlain: a plain shade of density shade */
+  uint32_t patternKind; /* SOShadingKind; ShadingPlain: a plain shade of density shade */
   uint32_t shade;       /* 0 to 255; 255 is the foreground colour throughout */
   uint32_t foreColor;
   uint32_t backColor;
   uint32_t reserved;
 };
 W97_STATIC_ASSERT(sizeof(SOShadingDesc) == 20, "the host reads 20 bytes");
-enum { ShadingPlain = 13 };
 
 /* The borders of the page (SOSetPageBorders). */
 struct SOPageBorders {
@@ -471,18 +470,11 @@ enum { ColumnLineKind = 10 };
 struct SOTabStopDesc {
   uint32_t alignment;   /* a set tab: SOTabAlignment | TabAlignmentGiven; 0 when cleared */
   uint32_t tolerance;   /* of a cleared position */
-  uint32_t decimalChar; /* '.' for a decimal tab, else 0 */
-  uint32_t leaderChar;
-  uint32_t position; /* twips, as an unsigned 16-bit value */
+  uint32_t decimalChar; /* TabDecimalPoint for a decimal tab, else 0 */
+  uint32_t leaderChar;  /* SOTabLeader, or 0 */
+  uint32_t position;    /* twips, as an unsigned 16-bit value */
 };
 W97_STATIC_ASSERT(sizeof(SOTabStopDesc) == 20, "the host reads 20 bytes");
-enum SOTabAlignment {
-  TabLeft = 1,
-  TabRight = 2,
-  TabCentre = 3,
-  TabDecimal = 4,
-  TabAlignmentGiven = 0x100,
-};
 
 /* One cell of a table row (SOPutTableCell). One record serves a whole row: it is cleared before
  * the row's first cell, and a field that a cell leaves alone keeps the previous cell's value. */
@@ -493,7 +485,7 @@ struct SOCellDesc {
   uint32_t dxaGapHalfB; /* the same */
   int32_t dxaWidth;
   uint32_t grfMerge; /* SOCellMerge */
-  uint32_t ipatHost; /* the host's shading pattern kind */
+  uint32_t ipatHost; /* SOShadingKind */
   uint32_t shade;    /* 0 to 255 */
   uint32_t cvFore;   /* 0x00BBGGRR */
   uint32_t cvBack;
@@ -512,8 +504,6 @@ enum SOCellMerge {
   CellMergedWithAbove = 0x4,
   CellVerticalRangeFirst = 0x8,
 };
-/* A cell border on an inside edge of the row carries this in its style word. */
-enum { CellBorderInside = 64 };
 
 /* The height rule of SOPutTableRow. */
 enum SOHeightRule {

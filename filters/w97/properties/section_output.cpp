@@ -46,10 +46,6 @@ constexpr uint32_t kNoListPrefix = 0;
 // section starts a new page, as it always has for the hosts.
 constexpr uint16_t kColumnBreakMinCcolM1 = 2;
 
-// AttrSectionStartPage.
-constexpr uint32_t kStartEvenPage = 2;
-constexpr uint32_t kStartOddPage = 1;
-
 // Page-number counters count up over the whole document from here.
 constexpr uint32_t kPageCounterIdBase = 0xA0000000;
 // The last nfcPgn that names a format; later ones are numbered in arabic digits.
@@ -151,8 +147,8 @@ void SendSectionBreak(const W97Sep& sep, W97Proc* proc) {
   } else {
     SOPutSpecialChar(SpecialPageBreak, proc);
     SOPutBreak(BreakSectionPage, proc);
-    if (sep.bkc == BkcEvenPage) SOSetAttribute(AttrSectionStartPage, kStartEvenPage, 0, 0, proc);
-    if (sep.bkc == BkcOddPage) SOSetAttribute(AttrSectionStartPage, kStartOddPage, 0, 0, proc);
+    if (sep.bkc == BkcEvenPage) SOSetAttribute(AttrSectionStartPage, SectionStartEvenPage, 0, 0, proc);
+    if (sep.bkc == BkcOddPage) SOSetAttribute(AttrSectionStartPage, SectionStartOddPage, 0, 0, proc);
   }
 }
 

@@ -84,7 +84,7 @@ void IncrementHeadingStyle(W97Story& story, uint8_t increment) {
 // Left, right and both alignment come from sprmPJc80 alone; this later code only centres.
 void JustifyIfCentred(W97Story& story, uint16_t operand) {
   const uint8_t jc = operand & kJcMask;
-  if (jcToHostAlign[jc] != HostAlignCentre) return;
+  if (jcToHostAlign[jc] != AlignCentre) return;
   story.pap.jc = jc;
   story.papChangeMask |= PapJustification;
 }

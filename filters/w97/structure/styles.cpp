@@ -177,11 +177,6 @@ void SendBaseFirst(uint16_t istd, W97Proc* proc) {
   style_builder(istdBase, proc);
 }
 
-// The second words of AttrDefaultTab and of the widow and orphan controls; their meaning is the
-// host's.
-constexpr uint32_t kDefaultTabKind = 7;
-constexpr uint32_t kControlOn = 1;
-constexpr uint32_t kControlOnStyle = 2;
 constexpr int16_t kNoFirstLineIndent = 0;
 
 // The stylesheet's default fonts, by the script each serves.
@@ -204,8 +199,8 @@ void SendDocumentDefaults(W97Proc* proc) {
   SOSetAttribute(AttrRootDefault23, 0, 0, 0, proc);
   SOSetAttribute(AttrHyphenationZone, SignExtended(doc.dxaHotZ), 0, 0, proc);
   SendFirstLineIndent(kNoFirstLineIndent, proc);
-  SOSetAttribute(AttrDefaultTab, SignExtended(doc.dxaTab), kDefaultTabKind, 0, proc);
-  SOSetAttribute(AttrSixtyThree, 0, 0, 0, proc);
+  SOSetAttribute(AttrDefaultTab, SignExtended(doc.dxaTab), DefaultTabKind, 0, proc);
+  SOSetAttribute(AttrSixtyThree, SixtyThreeDefault, 0, 0, proc);
   SOSetCharSet(doc.curCharset, proc);
   SOSetAttribute(AttrFontForScript, fonts[StandardFontAscii], ScriptAscii, 0, proc);
   SOSetAttribute(AttrFontForScript, fonts[StandardFontFarEast], ScriptFarEast, 0, proc);
@@ -214,8 +209,8 @@ void SendDocumentDefaults(W97Proc* proc) {
   SOSetFontSize(kDefaultHps, proc);
   SOSetTextColor(ColorAutomatic, 0, proc);
   SOSetHighlight(ColorAutomatic, 0, proc);
-  SOSetAttribute(AttrWidowControl, kControlOn, kControlOnStyle, 0, proc);
-  SOSetAttribute(AttrOrphanControl, kControlOn, kControlOnStyle, 0, proc);
+  SOSetAttribute(AttrWidowControl, ControlOn, ControlSecondWord, 0, proc);
+  SOSetAttribute(AttrOrphanControl, ControlOn, ControlSecondWord, 0, proc);
 }
 
 // The records now hold exactly what the STD set: they go out inside the definition, measured
