@@ -106,9 +106,9 @@ enum SOAlignment {
 
 /* The a of AttrLineSpacing; b is the spacing. */
 enum SOLineSpacingRule {
-  LineSingle = 1,      /* b 0 */
-  LineExact = 3,       /* b the height in twips, positive */
-  LineAtLeast = 0x102, /* b the least height in twips */
+  LineSingle = 1,       /* b 0 */
+  LineExact = 3,        /* b the height in twips, positive */
+  LineAtLeast = 0x102,  /* b the least height in twips */
   LineMultiple = 0x204, /* b the spacing in 240ths of a line */
 };
 

@@ -288,7 +288,8 @@ enum SOGraphicFlags2 {
 };
 
 /* A numbering counter: list levels, note numbers, page numbers (SODefineCounter). Its number
- * text precedes it between SOBeginTag and SOEndTag with TagCounter and idCounter. */
+ * text precedes it between SOBeginTag and SOEndTag with TagCounter and idCounter; inside it,
+ * AttrCounterValue marks where the counter's value goes. */
 struct SOCounterDesc {
   uint32_t grf; /* SOCounterFlags */
   uint32_t start;
@@ -296,7 +297,7 @@ struct SOCounterDesc {
   uint32_t one2;
   uint32_t reserved;
   uint32_t dxaIndent;
-  uint32_t idCounter;
+  uint32_t idCounter; /* see "Counter ids" below */
   uint32_t dxaSpace;
   uint32_t nfmt; /* SONumberFormat */
 };
@@ -311,6 +312,17 @@ enum SOCounterFlags {
   CounterContinue = 64,
   CounterListLevel = 80,
 };
+/* Counter ids. A level of list n: n << CounterIdListShift | the level, and CounterIdOverrideBase
+ * more for a level override's replacement, whose n counts the overrides sent. A note counter:
+ * the notes' story kind word (StoryFootnotes, StoryEndnotes). A section's page-number counter:
+ * CounterIdPageBase + the number of page counters before it. The placeholder list's counter: 0. */
+enum {
+  CounterIdListShift = 8,
+  CounterIdListMask = 0xFFFF, /* n, below the shift */
+  CounterIdLevelMask = 0xFF,
+  CounterIdOverrideBase = 0x50000000,
+};
+#define CounterIdPageBase 0xA0000000u
 
 /* Document properties. Each property goes out as a tagged run (TagProperty) whose descriptor
  * names the host's property; a user-defined property carries its name in a TagPropertyName run. */
@@ -350,6 +362,10 @@ enum SOValueType {
   ValueInteger32 = 14,
 };
 
+/* A date goes out as a ValueDouble count of days since 1 January 1601, after
+ * SOSetAttribute(AttrDateBase, DateBaseJulianDay, 0, 0): that day's Julian day number. */
+enum { DateBaseJulianDay = 2305814 };
+
 /* The number and date formats that a property value is shown through. Each is defined as a
  * TagFormat run with its id just before the value, then chosen with SOUseFormat. */
 enum SOFormatId {
@@ -368,15 +384,16 @@ enum SOFormatCondition {
 };
 
 /* The descriptor of a definition group (TagDefinition): a style, a list, the stylesheet's root
- * entry, or a Word 6 paragraph-numbering group. */
+ * entry, or a Word 6 paragraph-numbering group. The group holds the definition's formatting as
+ * ordinary formatting calls, measured against its base, which always comes first. */
 typedef struct SODefDesc {
-  uint32_t cbSize; /* DefDescBytes */
-  uint32_t idDef;
-  uint32_t kind; /* SODefinitionKind */
-  uint32_t idBuiltIn;
-  uint32_t idName; /* from SORegisterString; 0 unnamed */
-  uint32_t idBase; /* DefNone: no base */
-  uint32_t dwLast;
+  uint32_t cbSize;    /* DefDescBytes */
+  uint32_t idDef;     /* a style's index; see "Definition ids" below */
+  uint32_t kind;      /* SODefinitionKind */
+  uint32_t idBuiltIn; /* SOBuiltInStyle of a style; DefNone for the root entry, 0 for a list */
+  uint32_t idName;    /* from SORegisterString; 0 unnamed */
+  uint32_t idBase;    /* the base style's index; DefNone: no base */
+  uint32_t dwLast;    /* 0 for a style, else DefNone */
 } SODefDesc;
 enum { DefDescBytes = 28 };
 W97_STATIC_ASSERT(sizeof(SODefDesc) == DefDescBytes && DefDescBytes == DescriptorSize(TagDefinition),
@@ -387,6 +404,26 @@ enum SODefinitionKind {
   DefinitionList = 4,
 };
 #define DefNone 0xFFFFFFFFu
+
+/* Definition ids: the id of a definition group's SOBeginTag and of AttrApplyStyle's b. A style is
+ * its index; list n is n | DefinitionListBit (in AttrApplyStyle the bit alone is no list); a Word 6
+ * paragraph-numbering group, which lies inside a style or list definition, is that definition's id
+ * | DefinitionNumberingBits, style 0 counting as 0x40000000 there; the stylesheet's root entry is
+ * DefinitionStylesheetRoot. */
+#define DefinitionListBit 0x80000000u
+#define DefinitionNumberingBits 0x90000000u
+enum { DefinitionStylesheetRoot = 0xFFFF };
+
+/* The idBuiltIn of a style: the built-in styles a host knows by their Word identifier. Heading n
+ * (1 to 9) is BuiltInHeading1 + n - 1. */
+enum SOBuiltInStyle {
+  BuiltInNone = 0,
+  BuiltInHeading1 = 2,
+  BuiltInHeading9 = 10,
+  BuiltInFootnoteReference = 12,
+  BuiltInAnnotationReference = 33,
+  BuiltInEndnoteReference = 35,
+};
 
 /* The borders of a paragraph (SOSetParaBorders). */
 struct SOParaBorders {

@@ -64,7 +64,8 @@ enum VwReadResult {
   VwReadEnd = -1,
 };
 
-/* Host file ids of the format. FileIdWord97Embedded is the same format 128 bytes into the file. */
+/* Host file ids of the format. FileIdWord97Embedded is the same format EmbeddedFileOffset bytes
+ * into the file; VwGetInfo declares the other four. */
 enum VwFileId {
   FileIdWord97 = 1126,
   FileIdWord97Embedded = 1133,
@@ -72,6 +73,7 @@ enum VwFileId {
   FileIdWord2002 = 1185,
   FileIdWord2003 = 1186,
 };
+enum { EmbeddedFileOffset = 128 };
 
 /* VwGetInfo ids (1 to 13). */
 enum VwInfoId {

@@ -31,9 +31,6 @@ constexpr int32_t kFailed = 1;
 constexpr uint32_t kHostObjectTag = 0x57394846u;
 constexpr uint32_t kClosedTag = 0;
 
-// Where the compound file of the embedded form starts.
-constexpr size_t kEmbeddedOffset = 128;
-
 // FileObject positions are u32, so more than this cannot be read through one.
 constexpr uint64_t kMaxFileBytes = UINT32_MAX;
 constexpr size_t kReadChunkBytes = 64 * 1024;
@@ -414,8 +411,8 @@ int16_t ChooseFileId(FileObject* file) {
   const HostRoot* root = RootOf(file);
   if (root == nullptr) return FileIdWord97;
   const std::span<const uint8_t> bytes = root->object.bytes;
-  const bool fEmbedded = !HasCompoundSignature(bytes) && bytes.size() > kEmbeddedOffset &&
-                         HasCompoundSignature(bytes.subspan(kEmbeddedOffset));
+  const bool fEmbedded = !HasCompoundSignature(bytes) && bytes.size() > EmbeddedFileOffset &&
+                         HasCompoundSignature(bytes.subspan(EmbeddedFileOffset));
   return static_cast<int16_t>(fEmbedded ? FileIdWord97Embedded : FileIdWord97);
 }
 

@@ -118,7 +118,7 @@ void SendListLevel(const W97Story& story, W97Proc* proc) {
   const W97LstEntry& list = doc.pLstTable[iLst];
   const uint8_t ilvl = ListLevelOf(story.ilvl);
   doc.lvlInfo = list.rgLvl != nullptr ? list.rgLvl[ilvl] : W97LvlInfo{};
-  SOSetAttribute(AttrApplyStyle, 0, iLst | kListDefinitionBit, 0, proc);
+  SOSetAttribute(AttrApplyStyle, 0, iLst | DefinitionListBit, 0, proc);
   ApplyLevelOverride(override.rgfcLfoLvl[ilvl], ilvl, proc);
   SOSetAttribute(AttrListLevel, CounterList, ilvl, ListLevelNumbered, proc);
 }
@@ -230,7 +230,7 @@ void SendWord6Numbering(PAP* pap, W97Proc* proc) {
   if (definition != 0) {
     const SODefDesc group{
         .cbSize = DefDescBytes, .idDef = definition, .kind = DefinitionList, .idBase = DefNone, .dwLast = DefNone};
-    SOBeginTag(TagDefinition, definition | kNumberingDefinitionBits, &group, proc);
+    SOBeginTag(TagDefinition, definition | DefinitionNumberingBits, &group, proc);
   }
   SOBeginTag(TagCounter, pap->anldCounter.idCounter, nullptr, proc);
   SendWord6NumberFormat(pap->anld, proc);
@@ -242,7 +242,7 @@ void SendWord6Numbering(PAP* pap, W97Proc* proc) {
     SOSetAttribute(AttrListLevel, CounterList, kWord6CounterLevel, ListLevelNumbered, proc);
   } else {
     SOEndTag(TagDefinition, TagInnermost, proc);
-    SOSetAttribute(AttrApplyStyle, 0, definition | kNumberingDefinitionBits, 0, proc);
+    SOSetAttribute(AttrApplyStyle, 0, definition | DefinitionNumberingBits, 0, proc);
   }
 }
 
@@ -252,7 +252,7 @@ void SendListRemoved(PAP* pap, W97Proc* proc) {
   W97Story* story = CurrentStory(proc);
   uint32_t& changed = story->papChangeMask;
   if ((changed & PapListRemoved) == 0) return;
-  SOSetAttribute(AttrApplyStyle, 0, kListDefinitionBit, 0, proc);
+  SOSetAttribute(AttrApplyStyle, 0, DefinitionListBit, 0, proc);
   SOSetAttribute(AttrListLevel, CounterList, 0, ListLevelOnly, proc);
   // The list's indents go with it: the indents the exception did not set go out as 0.
   if ((changed & PapLeftIndent) == 0) {

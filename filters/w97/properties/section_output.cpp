@@ -46,8 +46,6 @@ constexpr uint32_t kNoListPrefix = 0;
 // section starts a new page, as it always has for the hosts.
 constexpr uint16_t kColumnBreakMinCcolM1 = 2;
 
-// Page-number counters count up over the whole document from here.
-constexpr uint32_t kPageCounterIdBase = 0xA0000000;
 // The last nfcPgn that names a format; later ones are numbered in arabic digits.
 constexpr uint8_t kLastPageNumberFormat = 4;
 
@@ -205,7 +203,7 @@ void SendPageBorders(const W97Sep& sep, const W97Sep& old, W97Proc* proc) {
 
 void SendPageNumberCounter(const W97Sep& sep, W97Proc* proc) {
   const bool restart = sep.fPgnRestart == 1;
-  const uint32_t id = kPageCounterIdBase + proc->resume.cPageCounter++;
+  const uint32_t id = CounterIdPageBase + proc->resume.cPageCounter++;
   const SOCounterDesc counter{
       .grf = restart ? uint32_t{CounterRestartAtStart} : uint32_t{CounterContinue},
       .start = restart ? sep.pgnStart : 1u,
