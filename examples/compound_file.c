@@ -8,6 +8,7 @@
  * have, and no walk runs longer than the table it follows. */
 #include "compound_file.h"
 
+#include <stdbool.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -40,7 +41,7 @@ enum {
 /* Offsets in a directory entry. */
 enum {
   EntryNameLength = 0x40, /* in bytes, with the terminating zero unit */
-  EntryType = 0x42, /* a byte; the next one is the entry's colour in the tree */
+  EntryType = 0x42,       /* a byte; the next one is the entry's colour in the tree */
   EntryLeft = 0x44,
   EntryRight = 0x48,
   EntryChild = 0x4C,
@@ -96,16 +97,23 @@ static uint32_t Smaller(uint32_t a, uint32_t b) { return a < b ? a : b; }
 /* A unit number is good only below both the entries of its table and the units its bytes hold,
  * so that no chain can be longer than the file. */
 static Chain SectorChain(const CompoundFile* cf) {
-  const Chain chain = {cf->fat,        Smaller(cf->fatEntries, cf->sectorCount),
-                       cf->bytes,      cf->size,
-                       cf->sectorShift, 1u << cf->sectorShift};
+  const Chain chain = {.table = cf->fat,
+                       .tableEntries = Smaller(cf->fatEntries, cf->sectorCount),
+                       .base = cf->bytes,
+                       .baseSize = cf->size,
+                       .unitShift = cf->sectorShift,
+                       .firstUnitOffset = 1u << cf->sectorShift};
   return chain;
 }
 
 static Chain MiniChain(const CompoundFile* cf) {
-  const Chain chain = {cf->miniFat,    Smaller(cf->miniFatEntries, (cf->miniStreamSize + (1u << MiniSectorShift) - 1) >> MiniSectorShift),
-                       cf->miniStream, cf->miniStreamSize,
-                       MiniSectorShift, 0};
+  const uint32_t miniSectors = (cf->miniStreamSize + (1u << MiniSectorShift) - 1) >> MiniSectorShift;
+  const Chain chain = {.table = cf->miniFat,
+                       .tableEntries = Smaller(cf->miniFatEntries, miniSectors),
+                       .base = cf->miniStream,
+                       .baseSize = cf->miniStreamSize,
+                       .unitShift = MiniSectorShift,
+                       .firstUnitOffset = 0};
   return chain;
 }
 
@@ -129,26 +137,32 @@ static uint32_t ChainUnits(const Chain* chain, uint32_t first) {
 }
 
 /* Copies size bytes of the chain that starts at first into a new block; null when the chain is
- * shorter than size, names a unit out of range, or memory is short. */
+ * shorter than size, names a unit out of range or one it has passed already (a cycle, which would
+ * repeat bytes), or memory is short. */
 static uint8_t* CopyChain(const Chain* chain, uint32_t first, uint32_t size) {
   const uint32_t unitBytes = 1u << chain->unitShift;
   const uint32_t units = (uint32_t)(((uint64_t)size + unitBytes - 1) >> chain->unitShift);
   if (units > chain->tableEntries) return NULL;
   uint8_t* out = malloc(size > 0 ? size : 1);
-  if (out == NULL) return NULL;
+  uint8_t* passed = calloc(chain->tableEntries / 8 + 1, 1); /* a bit for each unit */
+  bool whole = out != NULL && passed != NULL;
   uint32_t unit = first;
-  for (uint32_t n = 0; n < units; ++n) {
+  for (uint32_t n = 0; whole && n < units; ++n) {
     const uint32_t done = n << chain->unitShift;
     const uint32_t take = size - done < unitBytes ? size - done : unitBytes;
-    const uint8_t* bytes = unit < chain->tableEntries ? UnitBytes(chain, unit, take) : NULL;
-    if (bytes == NULL) {
-      free(out);
-      return NULL;
-    }
+    const uint8_t bit = (uint8_t)(1u << (unit % 8));
+    whole = unit < chain->tableEntries && (passed[unit / 8] & bit) == 0;
+    const uint8_t* bytes = whole ? UnitBytes(chain, unit, take) : NULL;
+    whole = bytes != NULL;
+    if (!whole) break;
+    passed[unit / 8] |= bit;
     memcpy(out + done, bytes, take);
     unit = chain->table[unit];
   }
-  return out;
+  free(passed);
+  if (whole) return out;
+  free(out);
+  return NULL;
 }
 
 /* A table of 32-bit entries read from a copied chain. */
@@ -169,7 +183,7 @@ static const char* ReadFat(CompoundFile* cf) {
   cf->fatEntries = fatSectors * perSector;
   cf->fat = malloc(cf->fatEntries * sizeof(uint32_t));
   if (cf->fat == NULL) return "out of memory";
-  const Chain sectors = {NULL, cf->sectorCount, cf->bytes, cf->size, cf->sectorShift, 1u << cf->sectorShift};
+  const Chain sectors = SectorChain(cf);
   const uint8_t* list = header + HeaderFatSectorList;
   uint32_t listed = HeaderFatSectors;
   uint32_t difat = Le32(header + HeaderFirstDifat);
@@ -244,9 +258,10 @@ static const char* ReadFileBytes(const char* path, CompoundFile* cf) {
     error = "out of memory";
   } else if (fread(cf->bytes, 1, (size_t)size, file) != (size_t)size) {
     error = "the file cannot be read";
+  } else {
+    cf->size = (uint32_t)size;
   }
   fclose(file);
-  cf->size = (uint32_t)size;
   return error;
 }
 
@@ -279,14 +294,14 @@ static const uint8_t* Entry(const CompoundFile* cf, uint32_t index) {
 static int UpperAscii(uint32_t c) { return c >= 'a' && c <= 'z' ? (int)(c - 'a' + 'A') : (int)c; }
 
 /* Compound-file names compare without regard to the case of their letters. */
-static int EntryHasName(const uint8_t* entry, const char* name) {
+static bool EntryHasName(const uint8_t* entry, const char* name) {
   const uint32_t units = Le16(entry + EntryNameLength) / 2;
   const size_t length = strlen(name);
-  if (units == 0 || units > EntryNameUnits || units - 1 != length) return 0;
+  if (units == 0 || units > EntryNameUnits || units - 1 != length) return false;
   for (size_t i = 0; i < length; ++i) {
-    if (UpperAscii(Le16(entry + 2 * i)) != UpperAscii((unsigned char)name[i])) return 0;
+    if (UpperAscii(Le16(entry + 2 * i)) != UpperAscii((unsigned char)name[i])) return false;
   }
-  return 1;
+  return true;
 }
 
 /* The child of a storage with this name, or NoEntry. The children form a tree of siblings, walked
@@ -323,8 +338,8 @@ typedef struct HostObject {
   FileObject routines; /* first, so that the filter's pointer is the object's */
   ObjectKind kind;
   CompoundFile* cf;
-  uint32_t entry;      /* the storage or stream; the document is the root storage, entry 0 */
-  const uint8_t* data; /* the bytes read: a stream's copy, the document's file */
+  uint32_t entry; /* the storage or stream; the document is the root storage, entry 0 */
+  uint8_t* data;  /* the bytes read: a stream's own copy, or the document's file */
   uint32_t size;
   uint32_t position;
 } HostObject;
@@ -334,7 +349,7 @@ static HostObject* ObjectOf(FileObject* file) { return (HostObject*)file; }
 static int32_t CloseObject(FileObject* self) {
   HostObject* object = ObjectOf(self);
   if (object->kind == KindDocument) return 0; /* the host's own, closed by the host */
-  if (object->kind == KindStream) free((void*)object->data);
+  if (object->kind == KindStream) free(object->data);
   free(object);
   return 0;
 }

@@ -8,6 +8,10 @@
 
 #include "w97filter/file_object.h"
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 /* The document's file object, or null with *error set to a sentence that says why: the file
  * cannot be read, or it is not a compound file that this reader can follow. */
 FileObject* OpenCompoundDocument(const char* path, const char** error);
@@ -15,5 +19,9 @@ FileObject* OpenCompoundDocument(const char* path, const char** error);
 /* Frees the document's object. Call it after VwStreamClose, which closes every object that the
  * filter opened below the document. */
 void CloseCompoundDocument(FileObject* document);
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif

@@ -145,9 +145,7 @@ typedef struct Printer {
 
 static Printer* PrinterOf(SOUserWord user) { return (Printer*)user; }
 
-static Style* StyleAt(Printer* printer, uint32_t index) {
-  return index < StyleSlots ? &printer->styles[index] : NULL;
-}
+static Style* StyleAt(Printer* printer, uint32_t index) { return index < StyleSlots ? &printer->styles[index] : NULL; }
 
 static StoryFormat* CurrentStory(Printer* printer) { return &printer->stories[printer->storyDepth]; }
 
@@ -364,8 +362,8 @@ static void ReportError(uint32_t code, SOUserWord user, SOUserWord unused) {
 /* Style and list definitions, number and date formats and document properties arrive as tagged
  * groups with text of their own; a host that wants only the body skips that text. */
 static bool IsHiddenGroup(uint32_t tag) {
-  return tag == TagDefinition || tag == TagCounter || tag == TagDatePicture || tag == TagFormat ||
-         tag == TagProperty || tag == TagPropertyName;
+  return tag == TagDefinition || tag == TagCounter || tag == TagDatePicture || tag == TagFormat || tag == TagProperty ||
+         tag == TagPropertyName;
 }
 
 static bool IsNoteMark(uint32_t tag) { return tag == TagFootnoteRef || tag == TagEndnoteRef; }
