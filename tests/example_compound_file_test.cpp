@@ -95,9 +95,12 @@ std::vector<uint8_t> ReadToEnd(FileObject* file) {
 TEST(ExampleCompoundFile, ReadsStreamsAndStoragesInBothSectorSizes) {
   // Streams on both sides of the mini-stream cutoff (4,096 bytes), an empty one, and one inside
   // nested storages.
-  const std::vector<CfbEntry> entries = {{"WordDocument", Bytes(9000, 1)}, {"1Table", Bytes(700, 2)},
-                                         {"Below", Bytes(4095, 3)},        {"AtCutoff", Bytes(4096, 4)},
-                                         {"Empty", {}},                    {"ObjectPool/_1/\003PIC", Bytes(76, 5)}};
+  const std::vector<CfbEntry> entries = {{"WordDocument", Bytes(9000, 1)},
+                                         {"1Table", Bytes(700, 2)},
+                                         {"Below", Bytes(4095, 3)},
+                                         {"AtCutoff", Bytes(4096, 4)},
+                                         {"Empty", {}},
+                                         {"ObjectPool/_1/\003PIC", Bytes(76, 5)}};
   for (const uint32_t sectorSize : {kSmallSector, kLargeSector}) {
     const Document document(WriteCompoundFile(entries, {.sectorSize = sectorSize}));
     ASSERT_NE(document.root(), nullptr) << document.error();
@@ -131,9 +134,8 @@ TEST(ExampleCompoundFile, OpensByNameWithoutCaseAndOnlyWhatTheKindAsks) {
   // A document never opens another file, nor a range of itself.
   const FileRangeSpec range{.parent = document.root(), .start = 0, .length = FileRangeToEnd};
   FileNameSpec path{.parent = document.root(), .name = "WordDocument"};
-  for (const auto& [openType, spec] : {std::pair<uint32_t, const void*>{OpenByteRange, &range},
-                                       {OpenByPath, path.name},
-                                       {OpenBesideParent, &path}}) {
+  for (const auto& [openType, spec] :
+       {std::pair<uint32_t, const void*>{OpenByteRange, &range}, {OpenByPath, path.name}, {OpenBesideParent, &path}}) {
     FileObject* opened = nullptr;
     EXPECT_NE(document.root()->open(&opened, openType, spec, FileOpenLastArgument), 0) << openType;
     EXPECT_EQ(opened, nullptr);

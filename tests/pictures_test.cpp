@@ -343,7 +343,8 @@ class WordArtTest : public PicHandlerTest {
   void OpenSupportFilter() {
     W97SupportContext& ctx = proc()->supportCtx;
     uint16_t noFilter = 0;
-    ctx.hSupportFilter = FAOpenSupportFilter(file_, kSupportFilterId, ctx.rgpfnSupport, &ctx.wSfOpenOut1, &noFilter);
+    ctx.hSupportFilter =
+        FAOpenSupportFilter(file_, FASupportFilterDrawing, ctx.rgpfnSupport, &ctx.wSfOpenOut1, &noFilter);
     ASSERT_EQ(noFilter, 0);
     ctx.pSfSelf = proc();
     memcpy(ctx.rgSoSaved, proc()->SoRoutines, sizeof ctx.rgSoSaved);

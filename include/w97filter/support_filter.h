@@ -16,10 +16,20 @@ extern "C" {
 
 typedef struct W97Proc W97Proc;
 
-/* A routine of the drawing support filter, called with a fixed first word and the instance block. */
+/* A routine of the drawing support filter, called with FASupportCallWord and the instance block. */
 typedef int32_t (*FASupportRoutine)(uint32_t magic, W97Proc* proc);
+enum { FASupportCallWord = 0x90503 }; /* its meaning is the support filter's */
 
+/* The table of routines that FAOpenSupportFilter fills, by slot; the others are never called. */
 enum { FASupportRoutineSlots = 5 };
+enum FASupportSlot {
+  FASupportStart = 0,
+  FASupportStep = 1, /* one step: 0 while there is more to do, non-zero once finished */
+  FASupportClose = 4,
+};
+
+/* The id of the drawing support filter, which the module asks the service to open. */
+enum { FASupportFilterDrawing = 1654 };
 
 /* Fills routines and returns the support filter's handle; *noFilter non-zero means there is no
  * support filter for filterId. */

@@ -175,7 +175,7 @@ uint32_t WordArtShapeId(const W97SupportContext& ctx) {
 
 // ---- The support filter's routines ----
 
-bool Valid(uint32_t magic, W97Proc* proc) { return magic == kSupportCallMagic && proc != nullptr; }
+bool Valid(uint32_t magic, W97Proc* proc) { return magic == FASupportCallWord && proc != nullptr; }
 
 int32_t StartConversion(uint32_t magic, W97Proc* proc) {
   if (!Valid(magic, proc)) return kStepFinished;
@@ -243,13 +243,13 @@ extern "C" W97_EXPORT uintptr_t FAOpenSupportFilter(FileObject*, uint16_t filter
                                                     uint16_t* status, uint16_t* noFilter) {
   for (int slot = 0; slot < FASupportRoutineSlots; ++slot) routines[slot] = nullptr;
   *status = 0;
-  if (filterId != kSupportFilterId) {
+  if (filterId != FASupportFilterDrawing) {
     *noFilter = 1;
     return 0;
   }
-  routines[SupportStart] = &StartConversion;
-  routines[SupportStep] = &Step;
-  routines[SupportClose] = &CloseConversion;
+  routines[FASupportStart] = &StartConversion;
+  routines[FASupportStep] = &Step;
+  routines[FASupportClose] = &CloseConversion;
   *noFilter = 0;
   return kDrawingFilter;
 }

@@ -268,7 +268,7 @@ uint32_t DescribeWordArt(const StreamWindow& shape, uint16_t* filterId, W97Proc*
   const SupportRequestSaved saved = SaveSupportRequest(proc->supportCtx);
   AskForWordArt(shape, proc->doc.pCurStory->pic, proc);
   int32_t unused = 0;
-  proc = CallSupportRoutine(SupportStep, &unused, proc);
+  proc = CallSupportRoutine(FASupportStep, &unused, proc);
   RestoreSupportRequest(saved, &proc->supportCtx);
   *filterId = FilterIdSupport;
   return DescribeLocation(0, {SupportFilterGraphic(proc->supportCtx.idSfGraphic)}, proc);

@@ -123,7 +123,7 @@ W97Proc* StepSupportFilter(W97Proc* proc) {
     proc->supportCtx.dxaSfGoal = 0;
     proc->supportCtx.dyaSfGoal = 0;
     int32_t finished = 0;
-    proc = CallSupportRoutine(SupportStep, &finished, proc);
+    proc = CallSupportRoutine(FASupportStep, &finished, proc);
     if (finished != 0) proc->supportState = SupportFinished;
   }
   return proc;
