@@ -46,7 +46,7 @@ typedef uint32_t SOTag;
 /* The bits of a tag that give the size of its descriptor record. */
 #define TagDescriptorSizeMask 0xFFFFu
 /* The size of the descriptor record that SOBeginTag passes with a tag; a constant expression. */
-#define DescriptorSize(tag) ((tag)&TagDescriptorSizeMask)
+#define DescriptorSize(tag) (TagDescriptorSizeMask & (tag))
 
 /* SOEndTag's id for the innermost open run of a tag. */
 #define TagInnermost 0xFFFFFFFFu
@@ -211,7 +211,8 @@ typedef uint32_t SOCharset;
 #define CharsetFirstMacCodePage 10000u
 #define CharsetDbcs(codePage) (CharsetDbcsBase | (uint32_t)(codePage) << CharsetCodePageShift)
 #define CharsetCodePage(codePage) (CharsetCodePageBase | (uint32_t)(codePage) << CharsetCodePageShift)
-#define CharsetMac(codePage) (CharsetMacBase | ((uint32_t)(codePage)-CharsetFirstMacCodePage) << CharsetCodePageShift)
+#define CharsetMac(codePage) \
+  (CharsetMacBase | (((uint32_t)(codePage)) - CharsetFirstMacCodePage) << CharsetCodePageShift)
 /* The code page bits of a character set of these forms; a Macintosh code page is
  * CharsetFirstMacCodePage more. */
 #define CharsetCodePageOf(charset) (((charset) >> CharsetCodePageShift) & CharsetCodePageBits)
