@@ -388,7 +388,7 @@ enum SOFormatCondition {
  * ordinary formatting calls, measured against its base, which always comes first. */
 typedef struct SODefDesc {
   uint32_t cbSize;    /* DefDescBytes */
-  uint32_t idDef;     /* a style's index; see "Definition ids" below */
+  uint32_t idDef;     /* a style's index, a list's number; its tag's id is below, "Definition ids" */
   uint32_t kind;      /* SODefinitionKind */
   uint32_t idBuiltIn; /* SOBuiltInStyle of a style; DefNone for the root entry, 0 for a list */
   uint32_t idName;    /* from SORegisterString; 0 unnamed */
