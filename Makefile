@@ -49,11 +49,14 @@ install: build
 	@cmake --install build/$(PRESET) --prefix $(PREFIX) >/dev/null
 	@tools/install-summary $(PREFIX) build/$(PRESET)/install_manifest.txt
 
-# The example host, built against the installation and run on the sample.
+# The example hosts, C++ and C, built against the installation that PREFIX names and run on the
+# sample. The package is looked up again at every configure (-U), so that an earlier PREFIX cached
+# in the example's tree does not win.
 example: install
-	@cmake -S examples -B build/example -G Ninja -DCMAKE_PREFIX_PATH=$(abspath $(PREFIX)) >/dev/null
+	@cmake -S examples -B build/example -G Ninja -U w97filter_DIR -DCMAKE_PREFIX_PATH=$(abspath $(PREFIX)) >/dev/null
 	@cmake --build build/example
 	build/example/print_text $(PREFIX)/lib/libw97filter.so $(DOC)
+	build/example/print_text_c $(PREFIX)/lib/libw97filter.so $(DOC)
 
 # Benchmark figures, not timed tests: the filter from memory against the floor, and whole runs of
 # the dump tool against an empty program. Release, in a tree of its own.
@@ -72,11 +75,11 @@ fuzz:
 	@fuzz/run-fuzz build/fuzz $(FUZZ_SECONDS) $(FUZZ_DOCS)
 
 format:
-	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	@git ls-files '*.cpp' '*.c' '*.h' | xargs clang-format -i
 
 format-check:
 	@tools/ensure-packages format
-	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+	@git ls-files '*.cpp' '*.c' '*.h' | xargs clang-format --dry-run --Werror
 
 # clang-tidy over every source in the release tree's compile database. The suite's GCC-only
 # warning options mean nothing to clang and are ignored.

@@ -28,13 +28,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "frame/host/callbacks.h"
-#include "frame/host/records.h"
-#include "frame/host/routines.h"
 #include "heap_count.h"
 #include "host/filter_module.h"
 #include "host/host_file.h"
 #include "summary.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/records.h"
+#include "w97filter/routines.h"
 
 extern char** environ;
 

@@ -1,7 +1,8 @@
 // The smallest complete host: loads the filter module, binds it through VwGetRtns, registers the
 // few call-backs that carry text, and pulls a document's text to standard output, a line per
-// paragraph, a table row's cells separated by tabs, and the text of notes and comments after the
-// paragraph that refers to them.
+// paragraph, a table row's cells separated by tabs, note marks as [1], and the text of notes and
+// comments after the paragraph that refers to them. print_text.c does the same in C, with bold
+// and italic marked.
 //
 //   print_text MODULE DOCUMENT
 //
@@ -16,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/records.h"
-#include "frame/host/routines.h"
-#include "host/host_file.h"
+#include "w97filter/records.h"
+#include "w97filter/routines.h"
+#include "w97host/host_file.h"
 
 namespace {
 
@@ -160,17 +161,19 @@ bool IsHiddenGroup(uint32_t tag) {
 }
 
 // Notes and comments are stories of their own, which arrive where they are referred to; the top
-// nibble of a story's id is its kind.
+// bits of a story's id are its kind.
 bool IsNoteStory(uint32_t subdocId) {
-  constexpr uint32_t kStoryKindShift = 28;
-  constexpr uint32_t kAnnotation = 0x1, kEndnote = 0x2, kFootnote = 0x4;
-  const uint32_t kind = subdocId >> kStoryKindShift;
-  return kind == kAnnotation || kind == kEndnote || kind == kFootnote;
+  const uint32_t kind = subdocId & StoryKindMask;
+  return kind == StoryAnnotations || kind == StoryEndnotes || kind == StoryFootnotes;
 }
+
+// A footnote's or endnote's number, at its reference and at the start of its text.
+bool IsNoteMark(uint32_t tag) { return tag == TagFootnoteRef || tag == TagEndnoteRef; }
 
 void BeginTag(uint32_t tag, uint32_t id, const void*, SOUserWord user, SOUserWord) {
   Printer& printer = PrinterOf(user);
   if (IsHiddenGroup(tag)) ++printer.hiddenGroups;
+  if (IsNoteMark(tag) && printer.hiddenGroups == 0) printer.Put(U'[');
   if (tag != TagSubdoc) return;
   printer.stories.push_back(IsNoteStory(id));
   if (printer.stories.back()) ++printer.notesOpen;
@@ -179,6 +182,7 @@ void BeginTag(uint32_t tag, uint32_t id, const void*, SOUserWord user, SOUserWor
 // SOEndTag closes the innermost open group of its tag, so the host keeps the stories it is in.
 void EndTag(uint32_t tag, uint32_t, SOUserWord user, SOUserWord) {
   Printer& printer = PrinterOf(user);
+  if (IsNoteMark(tag) && printer.hiddenGroups == 0) printer.Put(U']');
   if (IsHiddenGroup(tag) && printer.hiddenGroups > 0) --printer.hiddenGroups;
   if (tag != TagSubdoc || printer.stories.empty()) return;
   if (printer.stories.back()) --printer.notesOpen;
@@ -209,11 +213,12 @@ void RegisterCallbacks(VwSetSoRtnFn setSoRtn, W97Proc* proc) {
 int PrintDocument(const std::array<VwRoutine, VwRoutineTableSlots>& table, FileObject* file) {
   W97Proc* proc = Slot<VwAllocProcFn>(table, SlotAllocProc)();
   if (proc == nullptr) return kExitNotRead;
-  // The host's handle for the instance; the filter writes it back into its own record.
-  uintptr_t localHandle = 0;
-  Slot<VwLocalUpFn>(table, SlotLocalUp)(reinterpret_cast<uintptr_t>(&localHandle), &localHandle, proc);
-
   Printer printer;
+  // The host's handle for the instance (here its printer's address) means nothing to the filter,
+  // which only writes it to the place the host names. VwLocalUp also sets every call-back slot to
+  // the filter's empty routine, so it comes before the registrations.
+  uintptr_t localHandle = 0;
+  Slot<VwLocalUpFn>(table, SlotLocalUp)(reinterpret_cast<uintptr_t>(&printer), &localHandle, proc);
   RegisterCallbacks(Slot<VwSetSoRtnFn>(table, SlotSetSoRtn), proc);
   Slot<VwSetUserFn>(table, SlotSetUser)(reinterpret_cast<SOUserWord>(&printer), 0, proc);
 

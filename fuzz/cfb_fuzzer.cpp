@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/host/file_object.h"
 #include "host/host_file.h"
+#include "w97filter/file_object.h"
 
 namespace {
 

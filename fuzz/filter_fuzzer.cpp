@@ -12,12 +12,12 @@
 #include <span>
 #include <vector>
 
-#include "frame/host/records.h"
-#include "frame/host/routines.h"
 #include "host/call_log.h"
 #include "host/filter_module.h"
 #include "stream_framing.h"
 #include "support/memory_file.h"
+#include "w97filter/records.h"
+#include "w97filter/routines.h"
 
 namespace {
 

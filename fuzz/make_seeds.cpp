@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/file_object.h"
 #include "host/host_file.h"
 #include "seed_documents.h"
 #include "stream_framing.h"
 #include "support/doc_builder.h"
+#include "w97filter/file_object.h"
 
 namespace {
 

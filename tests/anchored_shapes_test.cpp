@@ -11,9 +11,9 @@
 #include <map>
 #include <vector>
 
-#include "frame/host/records.h"
 #include "support/drawing_builder.h"
 #include "text_fixture.h"
+#include "w97filter/records.h"
 
 namespace {
 

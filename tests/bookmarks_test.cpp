@@ -70,7 +70,7 @@ TEST(Bookmarks, ABookmarkStartingAtAParagraphEndOpensAfterTheNextParagraphsForma
   const auto first = [&](auto is) { return std::find_if(events.begin(), events.end(), is) - events.begin(); };
   const auto paragraphEnd = first([](const Event& e) { return e.call == "SOPutBreak"; });
   const auto centred = first([](const Event& e) {
-    return e.call == "SOSetAttribute" && e.args[0] == AttrAlignment && e.args[1] == HostAlignCentre;
+    return e.call == "SOSetAttribute" && e.args[0] == AttrAlignment && e.args[1] == AlignCentre;
   });
   const auto bookmark = first([](const Event& e) { return e.call == "SOBeginTag" && e.args[0] == TagBookmark; });
   ASSERT_LT(bookmark, static_cast<std::ptrdiff_t>(events.size()));

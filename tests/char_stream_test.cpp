@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/routines.h"
 #include "support/memory_file.h"
+#include "w97filter/routines.h"
 
 namespace {
 

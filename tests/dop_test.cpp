@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/host/callbacks.h"
-#include "frame/host/records.h"
 #include "structure_fixture.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/records.h"
 
 namespace {
 

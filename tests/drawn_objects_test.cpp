@@ -195,13 +195,13 @@ TEST_F(DrawnObjectTest, AnAnchorTakesTheFirstRecordOfItsShapeAsTheRecordsStandNo
   EXPECT_EQ(shapeReferenceOf(1027), 4u);
   EXPECT_EQ(shapeReferenceOf(1028), 0u) << "no record";
 
-  ctx.rgpfnSupport[SupportStep] = [](uint32_t, W97Proc* proc) {
+  ctx.rgpfnSupport[FASupportStep] = [](uint32_t, W97Proc* proc) {
     proc->supportCtx.pSfShapeRecords[0].spid = 1026;
     proc->supportCtx.pSfShapeRecords[3].spid = 1028;
     return int32_t{0};
   };
   int32_t result = 0;
-  ASSERT_EQ(CallSupportRoutine(SupportStep, &result, proc()), proc());
+  ASSERT_EQ(CallSupportRoutine(FASupportStep, &result, proc()), proc());
   EXPECT_EQ(shapeReferenceOf(1026), 1u);
   EXPECT_EQ(shapeReferenceOf(1025), 3u);
   EXPECT_EQ(shapeReferenceOf(1027), 0u);

@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
-#include "frame/host/records.h"
 #include "frame/host_calls.h"
 #include "host/call_log.h"
 #include "host/filter_module.h"
-#include "properties/char_output.h"
 #include "w97dump/event_view.h"
 #include "w97dump/text_view.h"
+#include "w97filter/formatting.h"
+#include "w97filter/records.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/routines.h"
 #include "host/filter_module.h"
+#include "w97filter/routines.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/callbacks.h"
-#include "frame/host/file_object.h"
-#include "frame/host/records.h"
-#include "frame/host/routines.h"
 #include "host/filter_module.h"
 #include "host/host_file.h"
 #include "support/allocation_faults.h"
 #include "support/memory_file.h"
 #include "support/recording_host.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/file_object.h"
+#include "w97filter/records.h"
+#include "w97filter/routines.h"
 
 namespace {
 

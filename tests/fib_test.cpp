@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/routines.h"
 #include "structure/story.h"
 #include "structure_fixture.h"
+#include "w97filter/routines.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "frame/host/routines.h"
 #include "host/filter_module.h"
+#include "w97filter/routines.h"
 
 namespace {
 

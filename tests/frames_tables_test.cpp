@@ -352,7 +352,7 @@ TEST_F(Frames, AFrameInADefinitionHasNoRunAndMarksItsStyle) {
   W97StdIndex styles[9]{};
   in.doc.pStdIndex = styles;
   in.doc.cstd = 8;
-  for (uint32_t definition : {7u, kStyleZeroDefinition, kListDefinitionBit | 7}) {
+  for (uint32_t definition : {7u, kStyleZeroDefinition, DefinitionListBit | 7}) {
     in.doc.curDefinition = definition;
     FrameAt(720, 720, 2000);
     EXPECT_EQ(Send(PapFrame), "SODefineFrame(0xC400001,0)\n") << definition;

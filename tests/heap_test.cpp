@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/records.h"
-#include "frame/host/routines.h"
 #include "host/filter_module.h"
 #include "host/host_file.h"
 #include "reader/field_types.h"
 #include "support/allocation_faults.h"
 #include "support/recording_host.h"
 #include "text_fixture.h"
+#include "w97filter/records.h"
+#include "w97filter/routines.h"
 
 namespace {
 

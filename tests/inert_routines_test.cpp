@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/host/routines.h"
 #include "frame/proc.h"
+#include "w97filter/routines.h"
 
 namespace {
 

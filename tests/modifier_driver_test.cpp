@@ -9,10 +9,10 @@
 #include <span>
 #include <string>
 
-#include "frame/host/records.h"
 #include "properties/char_output.h"
 #include "support/cfb_writer.h"
 #include "text_fixture.h"
+#include "w97filter/records.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/records.h"
 #include "frame/proc.h"
 #include "structure/story.h"
 #include "support/memory_file.h"
 #include "support/raw_instance.h"
 #include "support/recording_host.h"
+#include "w97filter/records.h"
 
 // The id that section start received for the name "Data"; the recorder's own ids count from 1.
 inline constexpr uint32_t kDataNameId = 0x51;

@@ -8,8 +8,6 @@
 #include <chrono>
 #include <cstring>
 
-#include "frame/host/routines.h"
-#include "kq_fa/fa.h"
 #include "picture_fixture.h"
 #include "pictures/pictures.h"
 #include "properties/sprm_codes.h"
@@ -18,6 +16,8 @@
 #include "support/doc_builder.h"
 #include "support/drawing_builder.h"
 #include "support/module_host.h"
+#include "w97filter/routines.h"
+#include "w97filter/support_filter.h"
 
 namespace {
 
@@ -343,7 +343,8 @@ class WordArtTest : public PicHandlerTest {
   void OpenSupportFilter() {
     W97SupportContext& ctx = proc()->supportCtx;
     uint16_t noFilter = 0;
-    ctx.hSupportFilter = FAOpenSupportFilter(file_, kSupportFilterId, ctx.rgpfnSupport, &ctx.wSfOpenOut1, &noFilter);
+    ctx.hSupportFilter =
+        FAOpenSupportFilter(file_, FASupportFilterDrawing, ctx.rgpfnSupport, &ctx.wSfOpenOut1, &noFilter);
     ASSERT_EQ(noFilter, 0);
     ctx.pSfSelf = proc();
     memcpy(ctx.rgSoSaved, proc()->SoRoutines, sizeof ctx.rgSoSaved);

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/callbacks.h"
 #include "structure/story.h"
 #include "structure_fixture.h"
+#include "w97filter/callbacks.h"
 
 namespace {
 

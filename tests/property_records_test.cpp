@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "frame/allocate.h"
-#include "frame/host/callbacks.h"
 #include "frame/proc.h"
 #include "properties/defaults.h"
 #include "structure/story.h"
+#include "w97filter/callbacks.h"
 
 namespace {
 

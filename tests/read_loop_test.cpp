@@ -268,7 +268,7 @@ std::vector<std::string> ListCallsOfEachParagraph(const Recorder& recorder) {
   bool inCounter = false;  // a counter's number text is no text of the paragraph
   for (const Event& e : recorder.events) {
     const bool attribute = e.call == "SOSetAttribute";
-    const bool styleCall = attribute && e.args[0] == AttrApplyStyle && (e.args[2] & kListDefinitionBit) == 0;
+    const bool styleCall = attribute && e.args[0] == AttrApplyStyle && (e.args[2] & DefinitionListBit) == 0;
     const bool listCall =
         (attribute && (e.args[0] == AttrApplyStyle || e.args[0] == AttrListRestart || e.args[0] == AttrListLevel)) ||
         e.call == "SODefineCounter";

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "frame/host/routines.h"
 #include "pictures/shape_table.h"
 #include "pictures/spid_index.h"
 #include "support/drawing_builder.h"
 #include "support/raw_instance.h"
+#include "w97filter/routines.h"
 
 namespace {
 

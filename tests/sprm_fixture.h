@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "frame/allocate.h"
-#include "frame/host/callbacks.h"
 #include "frame/proc.h"
 #include "properties/defaults.h"
 #include "properties/sprm_codes.h"
@@ -18,6 +17,7 @@
 #include "structure/story.h"
 #include "support/memory_file.h"
 #include "support/raw_instance.h"
+#include "w97filter/callbacks.h"
 
 // Little-endian bytes, built in the order the format lays them out.
 class SprmList {

@@ -151,7 +151,7 @@ TEST(ParagraphSprms, AListLevelBeingDefinedRecordsWhichIndentsItGave) {
   };
   for (const Case& c : cases) {
     SprmInstance in;
-    in.doc.curDefinition = 3 | kListDefinitionBit;
+    in.doc.curDefinition = 3 | DefinitionListBit;
     in.Apply(c.list);
     EXPECT_EQ(in.doc.lvlInfo.grfIndent, c.expected);
   }

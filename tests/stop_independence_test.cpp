@@ -12,8 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/host/records.h"
-#include "frame/host/routines.h"
 #include "host/compound_file.h"
 #include "host/filter_module.h"
 #include "host/host_file.h"
@@ -24,6 +22,8 @@
 #include "w97check/letters.h"
 #include "w97check/stop_policies.h"
 #include "w97check/tag_nesting.h"
+#include "w97filter/records.h"
+#include "w97filter/routines.h"
 
 namespace {
 

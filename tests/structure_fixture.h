@@ -12,10 +12,10 @@
 #include "frame/allocate.h"
 #include "frame/callbacks.h"
 #include "frame/char_stream.h"
-#include "frame/host/records.h"
 #include "frame/open_close.h"
 #include "frame/proc.h"
 #include "support/memory_file.h"
+#include "w97filter/records.h"
 
 inline void PutU16(std::vector<uint8_t>& bytes, size_t at, uint16_t value) {
   if (bytes.size() < at + 2) bytes.resize(at + 2);

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "frame/char_stream.h"
-#include "kq_fa/fa.h"
 #include "structure/support_context.h"
 #include "support/drawing_builder.h"
 #include "support/memory_file.h"
 #include "support/raw_instance.h"
+#include "w97filter/support_filter.h"
 
 namespace {
 
@@ -39,12 +39,12 @@ RecordBytes AnchorTable(const std::vector<Fspa>& anchors) {
 class SupportServiceTest : public ::testing::Test {
  protected:
   SupportServiceTest() {
-    ctx().hSupportFilter =
-        FAOpenSupportFilter(nullptr, kSupportFilterId, ctx().rgpfnSupport, &ctx().wSfOpenOut1, &ctx().wSfOpenOut2);
+    ctx().hSupportFilter = FAOpenSupportFilter(nullptr, FASupportFilterDrawing, ctx().rgpfnSupport, &ctx().wSfOpenOut1,
+                                               &ctx().wSfOpenOut2);
     ctx().pSfSelf = in_.proc;
   }
   ~SupportServiceTest() override {
-    Call(SupportClose);
+    Call(FASupportClose);
     EXPECT_EQ(ctx().pSfShapeRecords, nullptr) << "close frees the records";
     FACloseSupportFilter(ctx().hSupportFilter);
     if (second_ != nullptr) VwCharToBlock(second_);
@@ -52,8 +52,8 @@ class SupportServiceTest : public ::testing::Test {
   }
 
   W97SupportContext& ctx() { return in_.proc->supportCtx; }
-  int32_t Call(SupportSlot slot) {
-    const int32_t result = ctx().rgpfnSupport[slot](kSupportCallMagic, in_.proc);
+  int32_t Call(FASupportSlot slot) {
+    const int32_t result = ctx().rgpfnSupport[slot](FASupportCallWord, in_.proc);
     EXPECT_EQ(FASwitchFilterContext(ctx().sfSwitchArea, ctx().rgSoSaved), in_.proc);
     return result;
   }
@@ -69,7 +69,7 @@ class SupportServiceTest : public ::testing::Test {
     ctx().lcbSfPlcspaHdr = static_cast<uint32_t>(header.size());
     ctx().fcSfData = 0x400;  // the drawing group
     ctx().lcbSfData = 0x80;
-    ASSERT_EQ(Call(SupportStart), 0);
+    ASSERT_EQ(Call(FASupportStart), 0);
   }
 
   // The header pass: the header anchors are the data, on a second handle of the table stream.
@@ -96,9 +96,9 @@ class SupportServiceTest : public ::testing::Test {
 
 TEST_F(SupportServiceTest, OffersTheDrawingSupportFilterAndNoOther) {
   EXPECT_EQ(ctx().wSfOpenOut2, 0);
-  EXPECT_NE(ctx().rgpfnSupport[SupportStart], nullptr);
-  EXPECT_NE(ctx().rgpfnSupport[SupportStep], nullptr);
-  EXPECT_NE(ctx().rgpfnSupport[SupportClose], nullptr);
+  EXPECT_NE(ctx().rgpfnSupport[FASupportStart], nullptr);
+  EXPECT_NE(ctx().rgpfnSupport[FASupportStep], nullptr);
+  EXPECT_NE(ctx().rgpfnSupport[FASupportClose], nullptr);
   FASupportRoutine routines[FASupportRoutineSlots];
   uint16_t status = 0;
   uint16_t noFilter = 0;
@@ -110,8 +110,8 @@ TEST_F(SupportServiceTest, StepsLeaveOneRecordPerAnchorOfTheMainThenTheHeaderSto
   std::vector<Fspa> main;
   for (uint32_t i = 0; i < 10; ++i) main.push_back({1025 + i, FspaFlags(i % 4, i % 8)});
   HandOver(AnchorTable(main), AnchorTable({{2049, FspaFlags(1, 1)}, {2050, FspaFlags(0, 3)}}));
-  EXPECT_EQ(Call(SupportStep), 0) << "more to do";
-  EXPECT_EQ(Call(SupportStep), 1) << "finished";
+  EXPECT_EQ(Call(FASupportStep), 0) << "more to do";
+  EXPECT_EQ(Call(FASupportStep), 1) << "finished";
   ASSERT_EQ(ctx().cSfShapeRecords, 10);
   const W97SfShapeRecord* records = ctx().pSfShapeRecords;
   // Every anchored shape floats: in a frame whose wrap it names, apart from the text when it has
@@ -127,15 +127,15 @@ TEST_F(SupportServiceTest, StepsLeaveOneRecordPerAnchorOfTheMainThenTheHeaderSto
   }
 
   StartHeaderPass();
-  EXPECT_EQ(Call(SupportStep), 1);
+  EXPECT_EQ(Call(FASupportStep), 1);
   EXPECT_EQ(Spids(), (std::vector<uint32_t>{1025, 1026, 1027, 1028, 1029, 1030, 1031, 1032, 1033, 1034, 2049, 2050}));
-  EXPECT_EQ(Call(SupportStep), 1) << "a header pass run again adds nothing";
+  EXPECT_EQ(Call(FASupportStep), 1) << "a header pass run again adds nothing";
   EXPECT_EQ(ctx().cSfShapeRecords, 12);
 }
 
 TEST_F(SupportServiceTest, AnAnchorTableConvertsNoMoreAnchorsThanItsStreamHolds) {
   HandOver(AnchorTable({{1025, 0}, {1026, 0}}), {}, 0x7FFF0000);
-  while (Call(SupportStep) == 0) {
+  while (Call(FASupportStep) == 0) {
   }
   EXPECT_EQ(Spids(), (std::vector<uint32_t>{1025, 1026}));
 }
@@ -149,7 +149,7 @@ TEST_F(SupportServiceTest, AWordArtRequestIsAnsweredWithTheShapesIdAndTheRequest
   ctx().fcSfData = 100;
   ctx().lcbSfData = static_cast<uint32_t>(wordArt.size());
   ctx().grfSfRequest = SfRequestWordArt;
-  Call(SupportStep);
+  Call(FASupportStep);
   EXPECT_EQ(ctx().idSfGraphic, 1028u);
   EXPECT_EQ(ctx().grfSfRequest, 0u);
   EXPECT_EQ(ctx().cSfShapeRecords, 0) << "no anchor was converted";

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "frame/host/records.h"
 #include "properties/records.h"
 #include "text_fixture.h"
+#include "w97filter/records.h"
 
 namespace {
 

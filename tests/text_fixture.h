@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/host/callbacks.h"
 #include "properties/sprm_codes.h"
 #include "support/doc_builder.h"
 #include "support/drawing_builder.h"
 #include "support/module_host.h"
+#include "w97filter/callbacks.h"
 
 // The calls after the last stylesheet checkpoint, the checkpoint excluded.
 inline Recorder TextCalls(const Recorder& all) {

@@ -10,13 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "frame/host/callbacks.h"
-#include "frame/host/records.h"
-#include "frame/host/routines.h"
 #include "host/filter_module.h"
 #include "host/host_file.h"
 #include "support/doc_builder.h"
 #include "support/recording_host.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/records.h"
+#include "w97filter/routines.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "frame/host/records.h"
+#include "w97filter/records.h"
 
 namespace {
 
@@ -55,8 +55,6 @@ static_assert(RecordBytes(SOIdPutTabStop) == sizeof(SOTabStopDesc));
 static_assert(RecordBytes(SOIdPutTableCell) == sizeof(SOCellDesc));
 static_assert(RecordBytes(SOIdDefineFrame) == sizeof(SOFrameDesc));
 
-// The low 16 bits of a tag are the size of the descriptor passed with SOBeginTag.
-constexpr uint32_t kTagDescriptorSizeMask = 0xFFFF;
 constexpr uint32_t kWordBytes = sizeof(uint32_t);
 
 // The first host word is the log's address, as AttachCallLog gave it.
@@ -167,8 +165,7 @@ void PutGraphic(const SOGraphicDesc* graphic, SOUserWord user1, SOUserWord) {
 
 void BeginTag(uint32_t tag, uint32_t id, const void* descriptor, SOUserWord user1, SOUserWord) {
   const uint32_t args[] = {tag, id};
-  Deliver(user1, {W97_CALL(BeginTag), .args = args,
-                  .record = RecordOf(LogOf(user1), descriptor, tag & kTagDescriptorSizeMask)});
+  Deliver(user1, {W97_CALL(BeginTag), .args = args, .record = RecordOf(LogOf(user1), descriptor, DescriptorSize(tag))});
 }
 
 void EndTag(uint32_t tag, uint32_t id, SOUserWord user1, SOUserWord) {

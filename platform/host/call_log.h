@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/host/callbacks.h"
-#include "frame/host/routines.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/routines.h"
 
 // One call-back as the host received it. Everything it points at lives only while the sink's
 // Take runs; a sink that keeps a call copies what it needs.

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/host/records.h"
-#include "frame/host/routines.h"
+#include "w97filter/records.h"
+#include "w97filter/routines.h"
 
 struct FilterModule {
   void* library;  // dlopen handle; null when linked in

@@ -18,8 +18,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "frame/host/routines.h"
 #include "host/compound_file.h"
+#include "w97filter/routines.h"
 
 namespace {
 
@@ -30,9 +30,6 @@ constexpr int32_t kFailed = 1;
 // closed already, is refused rather than used, as far as a tag can tell. The value means nothing.
 constexpr uint32_t kHostObjectTag = 0x57394846u;
 constexpr uint32_t kClosedTag = 0;
-
-// Where the compound file of the embedded form starts.
-constexpr size_t kEmbeddedOffset = 128;
 
 // FileObject positions are u32, so more than this cannot be read through one.
 constexpr uint64_t kMaxFileBytes = UINT32_MAX;
@@ -413,14 +410,14 @@ void CloseHostFile(FileObject* file) {
 int16_t ChooseFileId(FileObject* file) {
   const HostRoot* root = RootOf(file);
   if (root == nullptr) return FileIdWord97;
-  const bool fEmbedded = CompoundFileStart(root->object.bytes) == kEmbeddedOffset;
+  const bool fEmbedded = CompoundFileStart(root->object.bytes) == EmbeddedFileOffset;
   return static_cast<int16_t>(fEmbedded ? FileIdWord97Embedded : FileIdWord97);
 }
 
 size_t CompoundFileStart(std::span<const uint8_t> bytes) {
-  const bool fEmbedded = !HasCompoundSignature(bytes) && bytes.size() > kEmbeddedOffset &&
-                         HasCompoundSignature(bytes.subspan(kEmbeddedOffset));
-  return fEmbedded ? kEmbeddedOffset : 0;
+  const bool fEmbedded = !HasCompoundSignature(bytes) && bytes.size() > EmbeddedFileOffset &&
+                         HasCompoundSignature(bytes.subspan(EmbeddedFileOffset));
+  return fEmbedded ? EmbeddedFileOffset : 0;
 }
 
 size_t OpenChildCount(FileObject* file) {

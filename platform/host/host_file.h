@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "frame/host/file_object.h"
+#include "w97filter/file_object.h"
 
 // Opens a document file for the filter. The object answers the compound-file query, opens the
 // streams (open type 11) and storages (12) of the compound file inside it and byte ranges of

@@ -11,8 +11,8 @@
 
 #include "frame/char_stream.h"
 #include "frame/proc.h"
-#include "kq_fa/fa.h"
 #include "structure/support_context.h"
+#include "w97filter/support_filter.h"
 
 namespace {
 
@@ -175,7 +175,7 @@ uint32_t WordArtShapeId(const W97SupportContext& ctx) {
 
 // ---- The support filter's routines ----
 
-bool Valid(uint32_t magic, W97Proc* proc) { return magic == kSupportCallMagic && proc != nullptr; }
+bool Valid(uint32_t magic, W97Proc* proc) { return magic == FASupportCallWord && proc != nullptr; }
 
 int32_t StartConversion(uint32_t magic, W97Proc* proc) {
   if (!Valid(magic, proc)) return kStepFinished;
@@ -239,26 +239,26 @@ int32_t CloseConversion(uint32_t magic, W97Proc* proc) {
 
 }  // namespace
 
-extern "C" FA_EXPORT uintptr_t FAOpenSupportFilter(FileObject*, uint16_t filterId, FASupportRoutine* routines,
-                                                   uint16_t* status, uint16_t* noFilter) {
+extern "C" W97_EXPORT uintptr_t FAOpenSupportFilter(FileObject*, uint16_t filterId, FASupportRoutine* routines,
+                                                    uint16_t* status, uint16_t* noFilter) {
   for (int slot = 0; slot < FASupportRoutineSlots; ++slot) routines[slot] = nullptr;
   *status = 0;
-  if (filterId != kSupportFilterId) {
+  if (filterId != FASupportFilterDrawing) {
     *noFilter = 1;
     return 0;
   }
-  routines[SupportStart] = &StartConversion;
-  routines[SupportStep] = &Step;
-  routines[SupportClose] = &CloseConversion;
+  routines[FASupportStart] = &StartConversion;
+  routines[FASupportStep] = &Step;
+  routines[FASupportClose] = &CloseConversion;
   *noFilter = 0;
   return kDrawingFilter;
 }
 
 // The switch area lies inside the hand-off record, which names the instance block it belongs to.
-extern "C" FA_EXPORT W97Proc* FASwitchFilterContext(void* switchArea, SORoutine*) {
+extern "C" W97_EXPORT W97Proc* FASwitchFilterContext(void* switchArea, SORoutine*) {
   const auto* ctx = reinterpret_cast<const W97SupportContext*>(static_cast<const char*>(switchArea) -
                                                                offsetof(W97SupportContext, sfSwitchArea));
   return ctx->pSfSelf;
 }
 
-extern "C" FA_EXPORT void FACloseSupportFilter(uintptr_t) {}
+extern "C" W97_EXPORT void FACloseSupportFilter(uintptr_t) {}

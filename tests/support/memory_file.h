@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/host/file_object.h"
+#include "w97filter/file_object.h"
 
 struct MemoryFileFaults {
   int failReadAt = -1;  // 0-based count of read calls since the file was made; -1 never

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/host/file_object.h"
-#include "frame/host/records.h"
 #include "host/filter_module.h"
 #include "support/recording_host.h"
+#include "w97filter/file_object.h"
+#include "w97filter/records.h"
 
 // What the host does differently from its defaults.
 struct HostOptions {

@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "frame/callbacks.h"
-#include "frame/host/records.h"
 #include "frame/host_calls.h"
 #include "frame/proc.h"
+#include "w97filter/records.h"
 
 namespace {
 

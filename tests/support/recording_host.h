@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/host/routines.h"
+#include "w97filter/routines.h"
 
 struct Event {
   std::string call = {};              // "SOSetAttribute"

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "frame/host/records.h"
 #include "w97check/tag_names.h"
 #include "w97dump/utf8.h"
+#include "w97filter/records.h"
 
 namespace {
 

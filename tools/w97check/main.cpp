@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "frame/host/routines.h"
 #include "host/filter_module.h"
 #include "w97check/checks.h"
+#include "w97filter/routines.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "frame/host/callbacks.h"
+#include "w97filter/callbacks.h"
 
 namespace {
 

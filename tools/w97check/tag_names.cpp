@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "frame/host/callbacks.h"
+#include "w97filter/callbacks.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "dump_document.h"
-#include "frame/host/routines.h"
 #include "host/filter_module.h"
+#include "w97filter/routines.h"
 
 namespace {
 

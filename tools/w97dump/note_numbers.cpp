@@ -6,8 +6,8 @@
 #include <limits>
 #include <string_view>
 
-#include "frame/host/callbacks.h"
 #include "utf8.h"
+#include "w97filter/callbacks.h"
 
 namespace {
 

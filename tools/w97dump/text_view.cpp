@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <iterator>
 
-#include "frame/host/records.h"
 #include "note_numbers.h"
 #include "utf8.h"
+#include "w97filter/records.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstddef>
 
-#include "frame/host/callbacks.h"
-#include "frame/host/records.h"
-#include "properties/char_output.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/formatting.h"
+#include "w97filter/records.h"
 
 namespace {
 

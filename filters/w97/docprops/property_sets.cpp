@@ -16,11 +16,11 @@
 #include "docprops/property_strings.h"
 #include "docprops/property_values.h"
 #include "frame/char_stream.h"
-#include "frame/host/callbacks.h"
-#include "frame/host/file_object.h"
-#include "frame/host/records.h"
 #include "frame/host_calls.h"
 #include "frame/proc.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/file_object.h"
+#include "w97filter/records.h"
 
 namespace {
 
@@ -118,20 +118,16 @@ constexpr std::array<uint32_t, 16> docSumPidToTag = [] {
 constexpr uint16_t kCodePageUtf16 = 1200;
 constexpr uint16_t kCodePageUtf8 = 65001;
 constexpr std::array<uint16_t, 4> kDoubleByteCodePages = {932, 936, 949, 950};
-constexpr uint16_t kFirstMacCodePage = 10000;
 constexpr uint16_t kLastMacCodePage = 10011;
-constexpr uint32_t kCodePageShift = 16;
 
 constexpr uint32_t CharsetOfCodePage(uint16_t codePage) {
   // The host takes both Unicode forms as UTF-16 units; under UTF-8 the 8-bit strings are decoded.
   if (codePage == kCodePageUtf16 || codePage == kCodePageUtf8) return CharsetUnicode;
   if (std::find(kDoubleByteCodePages.begin(), kDoubleByteCodePages.end(), codePage) != kDoubleByteCodePages.end()) {
-    return CharsetDbcsBase | uint32_t{codePage} << kCodePageShift;
+    return CharsetDbcs(codePage);
   }
-  if (codePage >= kFirstMacCodePage && codePage <= kLastMacCodePage) {
-    return CharsetMacBase | static_cast<uint32_t>(codePage - kFirstMacCodePage) << kCodePageShift;
-  }
-  return CharsetCodePageBase | uint32_t{codePage} << kCodePageShift;
+  if (codePage >= CharsetFirstMacCodePage && codePage <= kLastMacCodePage) return CharsetMac(codePage);
+  return CharsetCodePage(codePage);
 }
 static_assert(CharsetOfCodePage(1252) == CharsetCp1252);
 static_assert(CharsetOfCodePage(932) == 0x13A40000u);

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "docprops/property_cursor.h"
-#include "frame/host/callbacks.h"
-#include "frame/host/routines.h"
 #include "frame/host_calls.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/routines.h"
 
 namespace {
 

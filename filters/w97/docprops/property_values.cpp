@@ -11,10 +11,10 @@
 
 #include "docprops/property_cursor.h"
 #include "docprops/property_strings.h"
-#include "frame/host/callbacks.h"
-#include "frame/host/records.h"
 #include "frame/host_calls.h"
 #include "frame/proc.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/records.h"
 
 namespace {
 
@@ -55,10 +55,9 @@ constexpr std::array<FormatPiece, 6> kDateFormat = {{
 constexpr double kScientificThreshold = 99999999999999.0;
 
 // A FILETIME counts 100-nanosecond ticks since 1 January 1601; the host counts days from the day
-// whose Julian day number it is given.
+// whose Julian day number it is given (DateBaseJulianDay).
 constexpr double kTicksPerDay = 10'000'000.0 * 86'400.0;
 constexpr double kTicksPerHighWord = 4294967296.0;
-constexpr uint32_t kJulianDayOf1601 = 2305814;
 
 constexpr uint32_t kUtf16UnitBytes = 2;
 
@@ -152,7 +151,7 @@ void SendDate(PropertyCursor* in, W97Proc* proc) {
   if (in->overran()) return;
   const double days = (dwHighDateTime * kTicksPerHighWord + dwLowDateTime) / kTicksPerDay;
   const SOValue value = DoubleValue(days);
-  SOSetAttribute(AttrDateBase, kJulianDayOf1601, 0, 0, proc);
+  SOSetAttribute(AttrDateBase, DateBaseJulianDay, 0, 0, proc);
   DefineFormat(FormatIdDate, kDateFormat, proc);
   SOUseFormat(FormatIdDate, proc);
   SOPutValue(ValueDouble, &value, proc);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "frame/char_stream.h"
-#include "frame/host/routines.h"
+#include "w97filter/routines.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "frame/host/callbacks.h"
+#include "w97filter/callbacks.h"
 
 struct W97Proc;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "frame/host/routines.h"
+#include "w97filter/routines.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "frame/host/file_object.h"
 #include "frame/word_string.h"
+#include "w97filter/file_object.h"
 
 struct W97Proc;
 

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "frame/callbacks.h"
-#include "frame/host/routines.h"
 #include "frame/host_calls.h"
 #include "frame/open_close.h"
 #include "frame/proc.h"
 #include "reader/read_loop.h"
 #include "structure/section_start.h"
 #include "tables/overlay_id.h"
+#include "w97filter/routines.h"
 
 namespace {
 

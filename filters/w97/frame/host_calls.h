@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "frame/host/callbacks.h"
-#include "frame/host/records.h"
 #include "frame/proc.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/records.h"
 
 // The routine in every slot that the host has not registered; it does nothing and answers 0.
 extern "C" uint32_t SODummy(void);

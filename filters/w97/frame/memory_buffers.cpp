@@ -6,7 +6,7 @@
 #include <span>
 
 #include "frame/char_stream.h"
-#include "frame/host/routines.h"
+#include "w97filter/routines.h"
 
 namespace {
 
@@ -28,9 +28,6 @@ constexpr std::array<LeadBytes, 4> kLeadBytes{{
     {.codePage = 949, .ranges = {{{161, 172}, {176, 200}, {202, 253}}}, .cRanges = 3},  // Korean
     {.codePage = 950, .ranges = {{{161, 198}, {201, 249}}}, .cRanges = 2},              // Traditional Chinese
 }};
-
-constexpr uint32_t DbcsCharset(uint32_t codePage) { return CharsetDbcsBase | codePage << 16; }
-static_assert(DbcsCharset(932) == 0x13A40000u);
 
 bool InRanges(std::span<const ByteRange> ranges, uint16_t byte) {
   for (const ByteRange& range : ranges) {
@@ -68,7 +65,7 @@ extern "C" W97_EXPORT uint16_t FUStripStringZeros(uint8_t* buffer, uint16_t leng
 
 extern "C" W97_EXPORT uint16_t LeadByte(uint32_t charset, uint16_t byte) {
   for (const LeadBytes& set : kLeadBytes) {
-    if (DbcsCharset(set.codePage) == charset) {
+    if (CharsetDbcs(set.codePage) == charset) {
       return InRanges(std::span(set.ranges).first(set.cRanges), byte) ? 1 : 0;
     }
   }

@@ -100,14 +100,14 @@ void FreeStoryWithTextBoxes(W97Story** story, W97Handle* handle, W97Proc* proc) 
 }
 
 // The file that holds the compound file: the host's own, or for the embedded form a sub-file of
-// it that starts kEmbeddedOffset bytes in, which the filter closes again. Null when the host
+// it that starts EmbeddedFileOffset bytes in, which the filter closes again. Null when the host
 // refuses that sub-file.
 FileObject* DocumentFile(FileObject* file, int16_t fileId, W97Proc* proc) {
   if (fileId != FileIdWord97Embedded) return file;
-  FileRangeSpec range{file, kEmbeddedOffset, FileRangeToEnd};
+  FileRangeSpec range{file, EmbeddedFileOffset, FileRangeToEnd};
   FileObject* subFile = nullptr;
   if (file->open(&subFile, OpenByteRange, &range, FileOpenLastArgument) != 0) return nullptr;
-  if (subFile != nullptr) proc->doc.wSubFileOffset = kEmbeddedOffset;
+  if (subFile != nullptr) proc->doc.wSubFileOffset = EmbeddedFileOffset;
   return subFile;
 }
 

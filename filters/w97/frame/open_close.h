@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "frame/host/file_object.h"
-#include "frame/host/records.h"
+#include "w97filter/file_object.h"
+#include "w97filter/records.h"
 
 struct W97Proc;
 

@@ -8,9 +8,6 @@
 #include <cstdint>
 
 #include "frame/handle.h"
-#include "frame/host/callbacks.h"
-#include "frame/host/file_object.h"
-#include "frame/host/routines.h"
 #include "pictures/escher_records.h"
 #include "properties/records.h"
 #include "reader/resume_state.h"
@@ -20,6 +17,9 @@
 #include "structure/sttbf.h"
 #include "structure/support_context.h"
 #include "structure/windows.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/file_object.h"
+#include "w97filter/routines.h"
 
 struct W97CharStream;
 struct W97ItemList;
@@ -39,7 +39,7 @@ inline constexpr uint32_t kNameBufferUnits = 256;
 struct DocState {
   // Open state.
   FileObject* hDocFile;     // the host's file, or the sub-file opened over it
-  uint16_t wSubFileOffset;  // kEmbeddedOffset when hDocFile is a sub-file the filter opened
+  uint16_t wSubFileOffset;  // EmbeddedFileOffset when hDocFile is a sub-file the filter opened
   uint16_t idFilter;
   W97CharStream* hWordDocument;
   W97CharStream* hTableStream;
@@ -159,7 +159,7 @@ struct DocState {
 
   // Stylesheet and list definitions.
   // The definition being sent: a style's istd (kStyleZeroDefinition for style 0), a list's
-  // number | kListDefinitionBit; 0 while the text is read.
+  // number | DefinitionListBit; 0 while the text is read.
   uint32_t curDefinition;
   uint32_t cstd;
   W97Handle hStdIndex;
@@ -259,6 +259,3 @@ inline bool InMainStory(const W97Proc* proc) { return proc->doc.pCurStory == pro
 
 // Where the call-back slots begin in the instance block; VwGetInfo reports it.
 inline constexpr size_t kRoutinesOffset = offsetof(W97Proc, SoRoutines);
-
-// File id FileIdWord97Embedded: the compound file starts this far into the host's file.
-inline constexpr uint16_t kEmbeddedOffset = 128;

@@ -190,8 +190,8 @@ uint32_t EscherBlipHandler(StreamWindow bse, uint32_t idStreamName, uint16_t* fi
   }
   if (blip.overran()) return 0;
   *filterId = kind->filterId;
-  const LocationElement stream = StreamNamed(idStreamName);
-  const LocationElement range = ByteRange(blip.position(), data.cb);
+  const SOLocationElement stream = StreamNamed(idStreamName);
+  const SOLocationElement range = ByteRange(blip.position(), data.cb);
   if (data.fDeflated) return DescribeLocation(0, {stream, range, Deflated()}, proc);
   return DescribeLocation(0, {stream, range}, proc);
 }
@@ -268,7 +268,7 @@ uint32_t DescribeWordArt(const StreamWindow& shape, uint16_t* filterId, W97Proc*
   const SupportRequestSaved saved = SaveSupportRequest(proc->supportCtx);
   AskForWordArt(shape, proc->doc.pCurStory->pic, proc);
   int32_t unused = 0;
-  proc = CallSupportRoutine(SupportStep, &unused, proc);
+  proc = CallSupportRoutine(FASupportStep, &unused, proc);
   RestoreSupportRequest(saved, &proc->supportCtx);
   *filterId = FilterIdSupport;
   return DescribeLocation(0, {SupportFilterGraphic(proc->supportCtx.idSfGraphic)}, proc);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "frame/host/records.h"
+#include "w97filter/records.h"
 
 struct W97Proc;
 

@@ -11,30 +11,23 @@
 
 #include "frame/host_calls.h"
 
-// One element: an SOLocationKind and its two values.
-struct LocationElement {
-  uint32_t kind;
-  uint32_t a;
-  uint32_t b;
-};
-
 // Sends one description and returns the id that the host gave it. presetId is what the id word
 // holds when the host receives it: a location id, or 0 when the description names no position of
 // the text.
-inline uint32_t DescribeLocation(uint32_t presetId, std::initializer_list<LocationElement> elements, W97Proc* proc) {
+inline uint32_t DescribeLocation(uint32_t presetId, std::initializer_list<SOLocationElement> elements, W97Proc* proc) {
   uint32_t id = presetId;
   SOBeginDescription(&id, proc);
-  for (const LocationElement& element : elements)
+  for (const SOLocationElement& element : elements)
     SOSetAttribute(AttrLocation, element.kind, element.a, element.b, proc);
   SOSetAttribute(AttrEndDescription, 0, 0, 0, proc);
   return id;
 }
 
 // The forms that pictures and objects use.
-inline LocationElement StreamNamed(uint32_t idStreamName) { return {LocStreamPath, idStreamName, 0}; }
-inline LocationElement ByteRange(uint32_t start, uint32_t length) { return {LocByteRange, start, length}; }
-inline LocationElement Deflated() { return {LocDeflate, LocDeflateOn, 0}; }
-inline LocationElement SupportFilterGraphic(uint32_t idGraphic) {
+inline SOLocationElement StreamNamed(uint32_t idStreamName) { return {LocStreamPath, idStreamName, 0}; }
+inline SOLocationElement ByteRange(uint32_t start, uint32_t length) { return {LocByteRange, start, length}; }
+inline SOLocationElement Deflated() { return {LocDeflate, LocDeflateOn, 0}; }
+inline SOLocationElement SupportFilterGraphic(uint32_t idGraphic) {
   return {LocSupportFilter, idGraphic, LocSupportFilterGraphic};
 }
 

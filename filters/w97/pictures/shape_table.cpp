@@ -10,10 +10,10 @@
 #include <cstring>
 
 #include "frame/allocate.h"
-#include "frame/host/routines.h"
 #include "frame/proc.h"
 #include "pictures/drawing_records.h"
 #include "pictures/spid_index.h"
+#include "w97filter/routines.h"
 
 namespace {
 

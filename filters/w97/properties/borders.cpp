@@ -29,10 +29,6 @@ constexpr uint16_t kShdBackShift = 5;
 constexpr uint16_t kShdBackMask = 0x1F;
 constexpr uint16_t kShdPatternShift = 10;
 
-// The words of AttrShading that announce the shading record that follows; their meaning is the
-// host's.
-constexpr uint32_t kShadingAnnounced = 1;
-
 }  // namespace
 
 void DefineBorders(uint32_t brc, SOBorder* out, W97Proc*) {
@@ -72,6 +68,6 @@ void SendParagraphBorders(PAP* pap, W97Proc* proc) {
 
 void SendParagraphShading(const PAP& pap, W97Proc* proc) {
   const SOShadingDesc shading = ShadingOf(pap.shd);
-  SOSetAttribute(AttrShading, kShadingAnnounced, kShadingAnnounced, 0, proc);
+  SOSetAttribute(AttrShading, ShadingAnnounced, ShadingAnnounced, 0, proc);
   SOSetShading(&shading, proc);
 }

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "frame/host/records.h"
 #include "properties/records.h"
+#include "w97filter/records.h"
 
 struct W97Proc;
 

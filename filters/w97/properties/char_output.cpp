@@ -36,19 +36,7 @@ struct Changes {
 };
 
 constexpr uint32_t kChp2ComplexScript = Chp2FontBi | Chp2SizeBi | Chp2BoldBi | Chp2ItalicBi | Chp2ColorBi;
-// The complex-script group's run carries this id and no descriptor.
-constexpr uint32_t kBidiGroupId = 4;
 constexpr uint32_t kColorRgbMask = 0x00FFFFFF;
-
-// AttrPosition: raised or lowered by a positive distance.
-constexpr uint32_t kPositionRaised = 0;
-constexpr uint32_t kPositionLowered = 1;
-
-// AttrCharSpacing carries its value after this word; AttrKerning after whether kerning is on.
-constexpr uint32_t kSpacingGiven = 1;
-constexpr uint32_t kKerningOn = 1;
-constexpr uint32_t kKerningOff = 0;
-constexpr uint32_t kHyphenationRuleChanged = 1;
 
 // Word's sub- and superscript values of iss.
 enum Iss : uint16_t { IssNormal = 0, IssSuperscript = 1, IssSubscript = 2 };
@@ -178,24 +166,26 @@ void SendFonts(const CHP& chp, Changes& changes, W97Proc* proc) {
 // The complex-script properties go out in a group of their own.
 void SendComplexScript(const CHP& chp, Changes& changes, W97Proc* proc) {
   if ((changes.mask2 & kChp2ComplexScript) == 0) return;
-  SOBeginTag(TagBidiGroup, kBidiGroupId, nullptr, proc);
+  SOBeginTag(TagBidiGroup, BidiGroupId, nullptr, proc);
   if (changes.Take2(Chp2FontBi)) SOSetAttribute(AttrFontForScript, chp.ftcBi, ScriptComplex, 0, proc);
   if (changes.Take2(Chp2BoldBi)) SendToggle(chp.fBoldBi, CharBold, chp, proc);
   if (changes.Take2(Chp2ItalicBi)) SendToggle(chp.fItalicBi, CharItalic, chp, proc);
   if (changes.Take2(Chp2SizeBi)) SendFontSize(static_cast<uint16_t>(chp.hpsBi), chp, proc);
   if (changes.Take2(Chp2ColorBi)) SendColorIndex(chp.icoBi, chp, proc);
-  SOEndTag(TagBidiGroup, kBidiGroupId, proc);
+  SOEndTag(TagBidiGroup, BidiGroupId, proc);
 }
 
 // Underline kinds the host has no code for (12 and above) still show as underlined.
-uint32_t HostUnderlineOf(uint16_t kul) { return kul < kulToHost.size() ? kulToHost[kul] : uint32_t{UnderlineSingle}; }
+uint32_t HostUnderlineOf(uint16_t kul) {
+  return kul < kulToHost.size() ? kulToHost[kul] : uint32_t{CharUnderlineSingle};
+}
 
 void SendUnderline(const CHP& chp, W97Proc* proc) {
   if (AsInStyle(chp.kul)) {
     SendAsInStyle(CharUnderline, chp, proc);
   } else if (chp.kul == 0) {
     // Only the four common kinds are switched off; the host ends the further kinds itself.
-    for (uint32_t code : {UnderlineSingle, UnderlineWords, UnderlineDouble, UnderlineDotted}) {
+    for (uint32_t code : {CharUnderlineSingle, CharUnderlineWords, CharUnderlineDouble, CharUnderlineDotted}) {
       SOSetAttribute(AttrToggle, code, ToggleOff, 0, proc);
     }
   } else {
@@ -207,9 +197,9 @@ void SendPosition(const CHP& chp, W97Proc* proc) {
   if (AsInStyle(chp.hpsPos)) {
     SendAsInStyle(CharPosition, chp, proc);
   } else if (chp.hpsPos < 0) {
-    SOSetAttribute(AttrPosition, kPositionLowered, static_cast<uint32_t>(-int32_t{chp.hpsPos}), 0, proc);
+    SOSetAttribute(AttrPosition, PositionLowered, static_cast<uint32_t>(-int32_t{chp.hpsPos}), 0, proc);
   } else {
-    SOSetAttribute(AttrPosition, kPositionRaised, static_cast<uint32_t>(chp.hpsPos), 0, proc);
+    SOSetAttribute(AttrPosition, PositionRaised, static_cast<uint32_t>(chp.hpsPos), 0, proc);
   }
 }
 
@@ -246,7 +236,7 @@ void SendSpacing(const CHP& chp, W97Proc* proc) {
   if (AsInStyle(chp.dxaSpace)) {
     SendAsInStyle(CharSpacing, chp, proc);
   } else {
-    SOSetAttribute(AttrCharSpacing, kSpacingGiven, SignExtended(chp.dxaSpace), 0, proc);
+    SOSetAttribute(AttrCharSpacing, SpacingGiven, SignExtended(chp.dxaSpace), 0, proc);
   }
 }
 
@@ -289,7 +279,7 @@ void SendRevisionsAndHyphenation(const CHP& chp, const Changes& changes, W97Proc
     // value went out; the next style step clears it.
     proc->doc.pCurStory->fDelRevRun = 1;
   }
-  if (changes.Has(ChpHyphenRule)) SOSetAttribute(AttrHyphenation, kHyphenationRuleChanged, 0, 0, proc);
+  if (changes.Has(ChpHyphenRule)) SOSetAttribute(AttrHyphenation, HyphenationRuleChanged, 0, 0, proc);
 }
 
 // The properties after the first ten, which a run changes less often.
@@ -303,7 +293,7 @@ void SendLaterProperties(const CHP& chp, Changes& changes, W97Proc* proc) {
   }
   if (changes.Has(ChpCharset)) SOSetCharSet(chp.charset, proc);
   if (changes.Has(ChpKerning)) {
-    SOSetAttribute(AttrKerning, chp.hpsKern != 0 ? kKerningOn : kKerningOff, SignExtended(chp.hpsKern), 0, proc);
+    SOSetAttribute(AttrKerning, chp.hpsKern != 0 ? KerningOn : KerningOff, SignExtended(chp.hpsKern), 0, proc);
   }
   if (changes.Has(ChpLanguage | ChpLanguageFE)) SendLanguage(chp, proc);
   SendRevisionsAndHyphenation(chp, changes, proc);

@@ -253,7 +253,7 @@ bool ContinuesOpenFrame(const PAP& pap, W97Proc* proc) {
 void DefineFrameOfDefinition(const SOFrameDesc& frame, W97Proc* proc) {
   DocState& doc = proc->doc;
   SODefineFrame(CurrentStory(proc)->papChangeMask2, kDefinitionFrameId, &frame, proc);
-  if ((doc.curDefinition & kListDefinitionBit) != 0) return;
+  if ((doc.curDefinition & DefinitionListBit) != 0) return;
   const uint32_t istd = doc.curDefinition & kDefinitionStyleMask;
   if (doc.pStdIndex != nullptr && istd < doc.cstd) doc.pStdIndex[istd].fFrameStyle = 1;
 }

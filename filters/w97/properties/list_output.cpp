@@ -33,9 +33,6 @@ constexpr uint8_t kFirstWord6Level = 10;
 constexpr uint16_t kReadLevel = 1;
 constexpr uint16_t kOverrideLevel = 0;
 
-// The words of AttrListLevel's c: the level is taken as the paragraph's numbering, or not.
-constexpr uint32_t kLevelNumbered = 1;
-constexpr uint32_t kLevelOnly = 0;
 // A Word 6 numbered paragraph's counter is the level 1 counter of its own definition.
 constexpr uint32_t kWord6CounterLevel = 1;
 
@@ -59,9 +56,8 @@ constexpr uint8_t kAnldStrike = 0x80;
 constexpr uint8_t kAnldKulMask = 0x07;
 constexpr uint8_t kAnldIcoShift = 3;
 // A kul-and-ico byte of exactly 2 (words-only underline, automatic colour) gets one more word
-// whose meaning is the host's.
+// whose meaning is the host's, SixtyThreeWordsUnderline.
 constexpr uint8_t kAnldWordsUnderlineAuto = 2;
-constexpr uint32_t kSixtyThreeWordsUnderline = 3;
 // Bit 15 of the ANLD's font: no font given.
 constexpr uint16_t kAnldFontAbsent = 0x8000;
 // A font size of 0 or 1 half-point is no size.
@@ -122,9 +118,9 @@ void SendListLevel(const W97Story& story, W97Proc* proc) {
   const W97LstEntry& list = doc.pLstTable[iLst];
   const uint8_t ilvl = ListLevelOf(story.ilvl);
   doc.lvlInfo = list.rgLvl != nullptr ? list.rgLvl[ilvl] : W97LvlInfo{};
-  SOSetAttribute(AttrApplyStyle, 0, iLst | kListDefinitionBit, 0, proc);
+  SOSetAttribute(AttrApplyStyle, 0, iLst | DefinitionListBit, 0, proc);
   ApplyLevelOverride(override.rgfcLfoLvl[ilvl], ilvl, proc);
-  SOSetAttribute(AttrListLevel, CounterList, ilvl, kLevelNumbered, proc);
+  SOSetAttribute(AttrListLevel, CounterList, ilvl, ListLevelNumbered, proc);
 }
 
 // ---- Word 6 numbering ----
@@ -173,7 +169,7 @@ void SendWord6Toggles(const ANLD& anld, W97Proc* proc) {
   }
   if ((values & kAnldSetKul) != 0) {
     SOSetAttribute(AttrToggle, kulToHost[anld.kulIco & kAnldKulMask], ToggleOn, 0, proc);
-    if (anld.kulIco == kAnldWordsUnderlineAuto) SOSetAttribute(AttrSixtyThree, kSixtyThreeWordsUnderline, 0, 0, proc);
+    if (anld.kulIco == kAnldWordsUnderlineAuto) SOSetAttribute(AttrSixtyThree, SixtyThreeWordsUnderline, 0, 0, proc);
   }
 }
 
@@ -234,7 +230,7 @@ void SendWord6Numbering(PAP* pap, W97Proc* proc) {
   if (definition != 0) {
     const SODefDesc group{
         .cbSize = DefDescBytes, .idDef = definition, .kind = DefinitionList, .idBase = DefNone, .dwLast = DefNone};
-    SOBeginTag(TagDefinition, definition | kNumberingDefinitionBits, &group, proc);
+    SOBeginTag(TagDefinition, definition | DefinitionNumberingBits, &group, proc);
   }
   SOBeginTag(TagCounter, pap->anldCounter.idCounter, nullptr, proc);
   SendWord6NumberFormat(pap->anld, proc);
@@ -243,10 +239,10 @@ void SendWord6Numbering(PAP* pap, W97Proc* proc) {
   SODefineCounter(CounterList, kWord6CounterLevel, &pap->anldCounter, proc);
   HangWord6Indent(pap, proc);
   if (definition == 0) {
-    SOSetAttribute(AttrListLevel, CounterList, kWord6CounterLevel, kLevelNumbered, proc);
+    SOSetAttribute(AttrListLevel, CounterList, kWord6CounterLevel, ListLevelNumbered, proc);
   } else {
     SOEndTag(TagDefinition, TagInnermost, proc);
-    SOSetAttribute(AttrApplyStyle, 0, definition | kNumberingDefinitionBits, 0, proc);
+    SOSetAttribute(AttrApplyStyle, 0, definition | DefinitionNumberingBits, 0, proc);
   }
 }
 
@@ -256,8 +252,8 @@ void SendListRemoved(PAP* pap, W97Proc* proc) {
   W97Story* story = CurrentStory(proc);
   uint32_t& changed = story->papChangeMask;
   if ((changed & PapListRemoved) == 0) return;
-  SOSetAttribute(AttrApplyStyle, 0, kListDefinitionBit, 0, proc);
-  SOSetAttribute(AttrListLevel, CounterList, 0, kLevelOnly, proc);
+  SOSetAttribute(AttrApplyStyle, 0, DefinitionListBit, 0, proc);
+  SOSetAttribute(AttrListLevel, CounterList, 0, ListLevelOnly, proc);
   // The list's indents go with it: the indents the exception did not set go out as 0.
   if ((changed & PapLeftIndent) == 0) {
     changed |= PapLeftIndent;
@@ -280,7 +276,7 @@ void SendListMembership(PAP* pap, W97Proc* proc) {
   } else if (story->ilvl >= kFirstWord6Level) {
     if ((story->papChangeMask & PapAnld) != 0) SendWord6Numbering(pap, proc);
   } else if (story->ilfo == kIlfoLevelOnly) {
-    SOSetAttribute(AttrListLevel, CounterList, story->ilvl, kLevelOnly, proc);
+    SOSetAttribute(AttrListLevel, CounterList, story->ilvl, ListLevelOnly, proc);
   } else {
     SendListLevel(*story, proc);
   }

@@ -18,33 +18,15 @@
 
 namespace {
 
-// The rules of AttrLineSpacing.
-enum LineSpacingRule : uint32_t {
-  LineSingle = 1,
-  LineExact = 3,
-  LineAtLeast = 0x102,
-  LineMultiple = 0x204,  // in 240ths of a line
-};
-
 // AttrIndent names its indent by two words.
 struct IndentKind {
   uint32_t a;
   uint32_t b;
 };
-constexpr IndentKind kIndentLeft{0, 0};
-constexpr IndentKind kIndentFirstLine{2, 2};
-constexpr IndentKind kIndentRight{1, 0};
-constexpr IndentKind kIndentNested{0, 4};
-
-// AttrKeep's flags.
-constexpr uint32_t kKeepTogether = 0x1;
-constexpr uint32_t kKeepWithNext = 0x2;
-
-// AttrSpaceBefore and AttrSpaceAfter carry their value after this word.
-constexpr uint32_t kSpaceGiven = 1;
-// AttrWidowControl and AttrOrphanControl: off, for the paragraph (the host's b).
-constexpr uint32_t kControlOff = 0;
-constexpr uint32_t kControlParagraph = 2;
+constexpr IndentKind kIndentLeft{IndentLeftA, IndentLeftB};
+constexpr IndentKind kIndentFirstLine{IndentFirstLineA, IndentFirstLineB};
+constexpr IndentKind kIndentRight{IndentRightA, IndentRightB};
+constexpr IndentKind kIndentNested{IndentNestedA, IndentNestedB};
 
 // Tab positions from here on are Word's markers, not places on the line.
 constexpr uint16_t kTabPositionLimit = 0xEFFF;
@@ -71,7 +53,7 @@ void SendFrameTextFlow(const PAP& pap, W97Proc* proc) {
   } else if (pap.fBackward != 0) {
     flow = FlowBackward;
   }
-  const uint32_t rotation = pap.fRotateFont != 0 ? kFlowRotated : kFlowUpright;
+  const uint32_t rotation = pap.fRotateFont != 0 ? FlowRotated : FlowUpright;
   SOSetAttribute(AttrTextFlow, flow, rotation, FlowOfFrame, proc);
 }
 
@@ -93,7 +75,7 @@ void SendStyle(const PAP& pap, W97Proc* proc) {
 }
 
 void SendNoAutoHyphenation(W97Proc* proc) {
-  if (Changed(PapNoAutoHyphen, proc)) SOSetAttribute(AttrHyphenation, 0, 0, 0, proc);
+  if (Changed(PapNoAutoHyphen, proc)) SOSetAttribute(AttrHyphenation, HyphenationParagraphOff, 0, 0, proc);
 }
 
 void SendLineSpacing(const PAP& pap, W97Proc* proc) {
@@ -115,8 +97,9 @@ void SendPageBreakBefore(const PAP& pap, W97Proc* proc) {
 }
 
 void SendSpaceBeforeAndAfter(const PAP& pap, W97Proc* proc) {
-  if (Changed(PapSpaceBefore, proc)) SOSetAttribute(AttrSpaceBefore, kSpaceGiven, ZeroExtended(pap.dyaBefore), 0, proc);
-  if (Changed(PapSpaceAfter, proc)) SOSetAttribute(AttrSpaceAfter, kSpaceGiven, ZeroExtended(pap.dyaAfter), 0, proc);
+  if (Changed(PapSpaceBefore, proc))
+    SOSetAttribute(AttrSpaceBefore, SpacingGiven, ZeroExtended(pap.dyaBefore), 0, proc);
+  if (Changed(PapSpaceAfter, proc)) SOSetAttribute(AttrSpaceAfter, SpacingGiven, ZeroExtended(pap.dyaAfter), 0, proc);
 }
 
 void SendAlignment(const PAP& pap, W97Proc* proc) {
@@ -155,7 +138,7 @@ void SendTabStops(const PAP& pap, W97Proc* proc) {
   for (uint16_t i = 0; i < cDel; ++i) {
     tab.position = ZeroExtended(pap.rgdxaDel[i]);
     tab.tolerance = ZeroExtended(pap.rgdxaClose[i]);
-    SOPutTabStop(&tab, 0, proc);
+    SOPutTabStop(&tab, TabStopClear, proc);
   }
   const uint16_t cTab = StopsHeld(pap);
   for (uint16_t i = 0; i < cTab; ++i) {
@@ -163,11 +146,11 @@ void SendTabStops(const PAP& pap, W97Proc* proc) {
     const uint16_t kind = tbd & kTbdAlignmentMask;
     tab.position = ZeroExtended(pap.rgdxaTab[i]);
     tab.alignment = tabJcToHost[kind];
-    tab.decimalChar = tab.alignment == TabDecimal ? '.' : 0;
+    tab.decimalChar = tab.alignment == TabDecimal ? TabDecimalPoint : 0;
     tab.leaderChar = tabLeaderChars[(tbd >> kTbdLeaderShift) & kTbdLeaderMask];
     tab.alignment |= TabAlignmentGiven;
     if (tab.position >= kTabPositionLimit || kind == kTbdBar) continue;
-    SOPutTabStop(&tab, 1, proc);
+    SOPutTabStop(&tab, TabStopSet, proc);
   }
   SOSetAttribute(AttrTabsEnd, 0, 0, 0, proc);
 }
@@ -189,7 +172,7 @@ void SendRightToLeft(const PAP& pap, W97Proc* proc) {
 
 void SendKeep(const PAP& pap, W97Proc* proc) {
   if (!Changed(PapKeep, proc)) return;
-  const uint32_t keep = (pap.fKeep != 0 ? kKeepTogether : 0) | (pap.fKeepFollow != 0 ? kKeepWithNext : 0);
+  const uint32_t keep = (pap.fKeep != 0 ? KeepTogether : 0) | (pap.fKeepFollow != 0 ? KeepWithNext : 0);
   SOSetAttribute(AttrKeep, keep, 0, 0, proc);
 }
 
@@ -199,8 +182,8 @@ void SendShading(const PAP& pap, W97Proc* proc) {
 
 void SendWidowControlOff(W97Proc* proc) {
   if (!Changed(PapWidowControlOff, proc)) return;
-  SOSetAttribute(AttrWidowControl, kControlOff, kControlParagraph, 0, proc);
-  SOSetAttribute(AttrOrphanControl, kControlOff, kControlParagraph, 0, proc);
+  SOSetAttribute(AttrWidowControl, ControlOff, ControlSecondWord, 0, proc);
+  SOSetAttribute(AttrOrphanControl, ControlOff, ControlSecondWord, 0, proc);
 }
 
 // The PAP keeps every property, so that the next exception changes only what it names; but its

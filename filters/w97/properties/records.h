@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "frame/handle.h"
-#include "frame/host/records.h"
+#include "w97filter/records.h"
 
 // Toggle bytes of the character properties: 0 off, 1 on, and two values relative to the style.
 enum W97Toggle : uint8_t {

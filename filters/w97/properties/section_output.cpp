@@ -46,12 +46,6 @@ constexpr uint32_t kNoListPrefix = 0;
 // section starts a new page, as it always has for the hosts.
 constexpr uint16_t kColumnBreakMinCcolM1 = 2;
 
-// AttrSectionStartPage.
-constexpr uint32_t kStartEvenPage = 2;
-constexpr uint32_t kStartOddPage = 1;
-
-// Page-number counters count up over the whole document from here.
-constexpr uint32_t kPageCounterIdBase = 0xA0000000;
 // The last nfcPgn that names a format; later ones are numbered in arabic digits.
 constexpr uint8_t kLastPageNumberFormat = 4;
 
@@ -151,8 +145,8 @@ void SendSectionBreak(const W97Sep& sep, W97Proc* proc) {
   } else {
     SOPutSpecialChar(SpecialPageBreak, proc);
     SOPutBreak(BreakSectionPage, proc);
-    if (sep.bkc == BkcEvenPage) SOSetAttribute(AttrSectionStartPage, kStartEvenPage, 0, 0, proc);
-    if (sep.bkc == BkcOddPage) SOSetAttribute(AttrSectionStartPage, kStartOddPage, 0, 0, proc);
+    if (sep.bkc == BkcEvenPage) SOSetAttribute(AttrSectionStartPage, SectionStartEvenPage, 0, 0, proc);
+    if (sep.bkc == BkcOddPage) SOSetAttribute(AttrSectionStartPage, SectionStartOddPage, 0, 0, proc);
   }
 }
 
@@ -209,7 +203,7 @@ void SendPageBorders(const W97Sep& sep, const W97Sep& old, W97Proc* proc) {
 
 void SendPageNumberCounter(const W97Sep& sep, W97Proc* proc) {
   const bool restart = sep.fPgnRestart == 1;
-  const uint32_t id = kPageCounterIdBase + proc->resume.cPageCounter++;
+  const uint32_t id = CounterIdPageBase + proc->resume.cPageCounter++;
   const SOCounterDesc counter{
       .grf = restart ? uint32_t{CounterRestartAtStart} : uint32_t{CounterContinue},
       .start = restart ? sep.pgnStart : 1u,

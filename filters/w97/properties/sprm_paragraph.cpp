@@ -84,7 +84,7 @@ void IncrementHeadingStyle(W97Story& story, uint8_t increment) {
 // Left, right and both alignment come from sprmPJc80 alone; this later code only centres.
 void JustifyIfCentred(W97Story& story, uint16_t operand) {
   const uint8_t jc = operand & kJcMask;
-  if (jcToHostAlign[jc] != HostAlignCentre) return;
+  if (jcToHostAlign[jc] != AlignCentre) return;
   story.pap.jc = jc;
   story.papChangeMask |= PapJustification;
 }
@@ -136,7 +136,7 @@ void ApplyLineSpacing(W97Story& story, uint32_t operand) {
 
 // A list level's paragraph list tells its level which indents it gave.
 void NoteLevelIndent(uint8_t given, W97Proc* proc) {
-  if ((proc->doc.curDefinition & kListDefinitionBit) != 0) proc->doc.lvlInfo.grfIndent |= given;
+  if ((proc->doc.curDefinition & DefinitionListBit) != 0) proc->doc.lvlInfo.grfIndent |= given;
 }
 
 // A left indent replaces an indent increment given earlier.

@@ -39,11 +39,6 @@ enum SpecialCharCode : uint16_t {
   SpecSymbol = 0x28,  // a character of the run's symbol font
 };
 
-// The host counters that Word's line-number and section-number characters show; what they count
-// is the host's.
-constexpr uint32_t kCounterLineNumber = 11;
-constexpr uint32_t kCounterSectionNumber = 12;
-
 uint16_t StyleFlags(uint16_t istd, const DocState& doc) {
   if (istd >= doc.cstd || doc.pStdIndex == nullptr) return 0;
   return doc.pStdIndex[istd].grfStyle;
@@ -181,7 +176,7 @@ constexpr bool PlainUnit(uint16_t u) { return (u >= 0x20 && u <= 0x80) || (u >= 
 constexpr uint16_t kBackslash = 0x5C;
 constexpr uint16_t kYenSign = 0xA5;
 constexpr uint32_t kCodePage932 = 932;
-constexpr uint32_t kCharsetCp932 = CharsetDbcsBase | kCodePage932 << 16;
+constexpr uint32_t kCharsetCp932 = CharsetDbcs(kCodePage932);
 static_assert(kCharsetCp932 == 0x13A40000);
 
 // The plain characters from pText on, up to the limit or the first character that needs more
@@ -305,9 +300,9 @@ void DispatchSpecialChar(ReadCall* call, W97Proc* proc) {
     case SpecFtnSeparator: SOPutSpecialChar(SpecialFtnSeparator, proc); break;
     case SpecFtnContinuation: SOPutSpecialChar(SpecialFtnContSeparator, proc); break;
     case SpecAnnotationMark: PutAnnotationMark(proc); break;
-    case SpecLineNumber: SOSetAttribute(AttrCounterValue, kCounterLineNumber, 0, 0, proc); break;
+    case SpecLineNumber: SOSetAttribute(AttrCounterValue, CounterLineNumber, 0, 0, proc); break;
     case SpecTab: SOPutSpecialChar(SpecialTab, proc); break;
-    case SpecSectionNumber: SOSetAttribute(AttrCounterValue, kCounterSectionNumber, 0, 0, proc); break;
+    case SpecSectionNumber: SOSetAttribute(AttrCounterValue, CounterSectionNumber, 0, 0, proc); break;
     case FieldBeginChar: FieldBegin(call, proc); break;
     case FieldSeparatorChar: FieldSeparator(call, proc); break;
     case FieldEndChar: FieldEnd(call, proc); break;

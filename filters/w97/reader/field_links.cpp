@@ -60,8 +60,8 @@ uint32_t InstructionCharset(const W97Story& story, const W97Proc* proc) {
 // left out when its id is 0, and returns the description's id. The id word is preset to the
 // location of the field's result.
 uint32_t DescribeTarget(uint32_t idAddress, uint32_t idLocation, W97Proc* proc) {
-  const LocationElement address{LocLinkAddress, idAddress, 0};
-  const LocationElement location{LocLinkLocation, idLocation, 0};
+  const SOLocationElement address{LocLinkAddress, idAddress, 0};
+  const SOLocationElement location{LocLinkLocation, idLocation, 0};
   const uint32_t preset = CurrentLocationId(proc);
   if (idAddress != 0 && idLocation != 0) return DescribeLocation(preset, {address, location}, proc);
   if (idAddress != 0) return DescribeLocation(preset, {address}, proc);

@@ -21,10 +21,9 @@ namespace {
 // this call, rather than hold the call.
 constexpr uint32_t kListPassAttempts = 2;
 
-// The placeholder list of a document without list tables: one counter whose number text is the
-// counter's value alone. Its ids and flags are the host's.
-constexpr uint32_t kPlaceholderListId = 0x80000000;
-constexpr uint32_t kPlaceholderCounterFlags = 32;
+// The placeholder list of a document without list tables, list 0: one counter whose number text
+// is the counter's value alone. Its ids and flags are the host's.
+constexpr uint32_t kPlaceholderListId = DefinitionListBit;  // list 0
 constexpr uint32_t kPlaceholderCounterStart = 32;
 constexpr uint32_t kPlaceholderCounterId = 0;
 
@@ -37,7 +36,7 @@ void SendPlaceholderList(W97Proc* proc) {
                              .idBase = DefNone,
                              .dwLast = DefNone};
   SOCounterDesc counter{};
-  counter.grf = kPlaceholderCounterFlags;
+  counter.grf = CounterPlaceholder;
   counter.start = kPlaceholderCounterStart;
   counter.one1 = 1;
   counter.one2 = 1;
@@ -127,7 +126,7 @@ W97Proc* StepSupportFilter(uint32_t* cStepsTaken, W97Proc* proc) {
     proc->supportCtx.dxaSfGoal = 0;
     proc->supportCtx.dyaSfGoal = 0;
     int32_t finished = 0;
-    proc = CallSupportRoutine(SupportStep, &finished, proc);
+    proc = CallSupportRoutine(FASupportStep, &finished, proc);
     ++*cStepsTaken;
     if (finished != 0) proc->supportState = SupportFinished;
     if (stopAsked) break;

@@ -4,7 +4,7 @@
 // state, so that a restored state resumes the work too.
 #pragma once
 
-#include "frame/host/file_object.h"
+#include "w97filter/file_object.h"
 
 struct W97Proc;
 

@@ -11,8 +11,6 @@
 #include "reader/read_loop.h"
 
 #include "frame/char_stream.h"
-#include "frame/host/records.h"
-#include "frame/host/routines.h"
 #include "frame/host_calls.h"
 #include "frame/proc.h"
 #include "properties/frames_tables.h"
@@ -28,6 +26,8 @@
 #include "reader/stories.h"
 #include "reader/story_text.h"
 #include "structure/story.h"
+#include "w97filter/records.h"
+#include "w97filter/routines.h"
 
 namespace {
 

@@ -5,14 +5,13 @@
 #include <cstdint>
 
 #include "frame/handle.h"
+#include "w97filter/records.h"
 
 // What curDefinition holds while a definition is sent: the style's istd (style 0 as
-// kStyleZeroDefinition, so that 0 can mean no definition), or a list's number | kListDefinitionBit.
-// A Word 6 paragraph-numbering group inside a definition takes that definition |
-// kNumberingDefinitionBits as its id.
+// kStyleZeroDefinition, so that 0 can mean no definition), or a list's id, its number |
+// DefinitionListBit. A Word 6 paragraph-numbering group inside a definition takes that definition
+// | DefinitionNumberingBits as its id.
 inline constexpr uint32_t kStyleZeroDefinition = 0x40000000;
-inline constexpr uint32_t kListDefinitionBit = 0x80000000;
-inline constexpr uint32_t kNumberingDefinitionBits = 0x90000000;
 inline constexpr uint32_t kDefinitionStyleMask = 0xFFFF;  // the istd of a style's definition
 
 // One entry of the style index, for each style slot of the stylesheet.

@@ -11,11 +11,11 @@
 
 #include "frame/allocate.h"
 #include "frame/char_stream.h"
-#include "frame/host/routines.h"
 #include "frame/proc.h"
 #include "structure/plc_layout.h"
 #include "structure/record_bytes.h"
 #include "structure/story.h"
+#include "w97filter/routines.h"
 
 namespace {
 
@@ -176,7 +176,7 @@ struct DocumentStory {
   W97Story* DocState::*story;
   W97Handle DocState::*handle;
   uint32_t DocState::*ccp;
-  StoryKind kind;
+  SOStoryKind kind;
 };
 constexpr std::array<DocumentStory, 5> kDocumentStories = {{
     {&DocState::pStoryFtn, &DocState::hStoryFtn, &DocState::ccpFtn, StoryFootnotes},

@@ -70,12 +70,6 @@ constexpr uint16_t kLevelPlaceholders = kListLevels + 1;
 enum NumberFollow : uint8_t { FollowTab = 0, FollowSpace = 1 };
 constexpr uint32_t kSpace = 0x20;
 
-// A level override's counter id is set apart from the lists' own.
-constexpr uint32_t kOverrideCounterBase = 0x50000000;
-constexpr uint32_t kCounterListShift = 8;
-constexpr uint32_t kCounterListMask = 0xFFFF;
-constexpr uint32_t kCounterLevelMask = 0xFF;
-
 constexpr uint16_t kWorkBufferTooSmall = 0xFFFA;
 
 // ---- Reading the table stream ----
@@ -194,7 +188,7 @@ void SendLevels(uint32_t n, W97Proc* proc) {
 
 void SendList(uint32_t n, W97Proc* proc) {
   DocState& doc = proc->doc;
-  const uint32_t id = n | kListDefinitionBit;
+  const uint32_t id = n | DefinitionListBit;
   const SODefDesc desc = ListDefinition(n);
   doc.curDefinition = id;
   SOBeginTag(TagDefinition, id, &desc, proc);
@@ -357,7 +351,7 @@ void GiveBack(const SavedRecords& saved, W97Story& story, W97Proc* proc) {
   story.chpChangeMask2 = saved.chpChangeMask2;
 }
 
-bool InListDefinition(const DocState& doc) { return (doc.curDefinition & kListDefinitionBit) != 0; }
+bool InListDefinition(const DocState& doc) { return (doc.curDefinition & DefinitionListBit) != 0; }
 
 // The level's properties, applied to fresh records and sent as the counter's formatting. Inside
 // a list definition the records are the definition's own; a level override met in the text
@@ -431,8 +425,8 @@ SOCounterDesc LevelCounter(uint32_t n, uint16_t fList, const DocState& doc) {
   counter.start = lvl.iStartAt;
   counter.one1 = 1;
   counter.one2 = 1;
-  counter.idCounter = (n & kCounterListMask) << kCounterListShift | (doc.ilvlCur & kCounterLevelMask);
-  if (fList == 0) counter.idCounter += kOverrideCounterBase;
+  counter.idCounter = (n & CounterIdListMask) << CounterIdListShift | (doc.ilvlCur & CounterIdLevelMask);
+  if (fList == 0) counter.idCounter += CounterIdOverrideBase;
   if ((lvl.grfLvl & LvlWord6) != 0) {
     counter.dxaIndent = static_cast<uint32_t>(lvl.dxaIndent);
     counter.dxaSpace = static_cast<uint32_t>(lvl.dxaSpace);

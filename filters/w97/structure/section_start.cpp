@@ -83,12 +83,8 @@ void SendFontTable(W97Proc* proc) {
   SOEndFontTable(proc);
 }
 
-// Whether a tab is set at a hanging indent; the host knows the two values.
-constexpr uint32_t kNoTabForIndent = 1200;
-constexpr uint32_t kTabForIndent = 1201;
-
 void SendTabForIndent(W97Proc* proc) {
-  SOSetAttribute(AttrTabForIndent, proc->doc.fNoTabForInd != 0 ? kNoTabForIndent : kTabForIndent, 0, 0, proc);
+  SOSetAttribute(AttrTabForIndent, proc->doc.fNoTabForInd != 0 ? TabForIndentOff : TabForIndentOn, 0, 0, proc);
 }
 
 // ---- The piece table ----

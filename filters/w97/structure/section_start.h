@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "frame/host/file_object.h"
+#include "w97filter/file_object.h"
 
 struct W97Proc;
 

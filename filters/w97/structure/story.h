@@ -7,21 +7,11 @@
 #include <cstdint>
 
 #include "frame/handle.h"
-#include "frame/host/records.h"
 #include "pictures/pic_info.h"
 #include "properties/records.h"
 #include "structure/fkp_records.h"
 #include "structure/windows.h"
-
-// The kind word of a story, ORed into every location id and note id given to the host.
-enum StoryKind : uint32_t {
-  StoryMain = 0,  // also the macro text
-  StoryAnnotations = 0x10000000,
-  StoryEndnotes = 0x20000000,
-  StoryTextBoxes = 0x30000000,
-  StoryFootnotes = 0x40000000,
-  StoryHeaders = 0x80000000,
-};
+#include "w97filter/records.h"
 
 inline constexpr uint32_t kPieceWindow = 32;
 inline constexpr uint32_t kTextBufferChars = 256;

@@ -109,31 +109,26 @@ struct BuiltInStyle {
   uint32_t idBuiltIn;
 };
 
-// Word's identifiers (sti) of the built-in styles that the host knows, and the host's ids of them.
+// Word's identifiers (sti) of the built-in styles that the host knows.
 constexpr uint16_t kStiHeading1 = 1;
 constexpr uint16_t kStiHeading9 = 9;
 constexpr uint16_t kStiFootnoteRef = 38;
 constexpr uint16_t kStiAnnotationRef = 39;
 constexpr uint16_t kStiEndnoteRef = 42;
-constexpr uint32_t kIdBuiltInFootnoteRef = 12;
-constexpr uint32_t kIdBuiltInAnnotationRef = 33;
-constexpr uint32_t kIdBuiltInEndnoteRef = 35;
-constexpr uint32_t kNotBuiltIn = 0;
 
 // The built-in styles besides the headings.
 constexpr std::array<BuiltInStyle, 3> kBuiltInStyles = {{
-    {kStiFootnoteRef, kIdBuiltInFootnoteRef},
-    {kStiAnnotationRef, kIdBuiltInAnnotationRef},
-    {kStiEndnoteRef, kIdBuiltInEndnoteRef},
+    {kStiFootnoteRef, BuiltInFootnoteReference},
+    {kStiAnnotationRef, BuiltInAnnotationReference},
+    {kStiEndnoteRef, BuiltInEndnoteReference},
 }};
 
-// Heading n goes to the host as n + 1.
 constexpr uint32_t BuiltInIdOf(uint16_t sti) {
-  if (sti >= kStiHeading1 && sti <= kStiHeading9) return sti + 1u;
+  if (sti >= kStiHeading1 && sti <= kStiHeading9) return BuiltInHeading1 + (sti - kStiHeading1);
   for (const BuiltInStyle& style : kBuiltInStyles) {
     if (style.sti == sti) return style.idBuiltIn;
   }
-  return kNotBuiltIn;
+  return BuiltInNone;
 }
 static_assert(BuiltInIdOf(1) == 2 && BuiltInIdOf(9) == 10 && BuiltInIdOf(0) == 0 && BuiltInIdOf(42) == 35);
 
@@ -177,11 +172,6 @@ void SendBaseFirst(uint16_t istd, W97Proc* proc) {
   style_builder(istdBase, proc);
 }
 
-// The second words of AttrDefaultTab and of the widow and orphan controls; their meaning is the
-// host's.
-constexpr uint32_t kDefaultTabKind = 7;
-constexpr uint32_t kControlOn = 1;
-constexpr uint32_t kControlOnStyle = 2;
 constexpr int16_t kNoFirstLineIndent = 0;
 
 // The stylesheet's default fonts, by the script each serves.
@@ -204,8 +194,8 @@ void SendDocumentDefaults(W97Proc* proc) {
   SOSetAttribute(AttrRootDefault23, 0, 0, 0, proc);
   SOSetAttribute(AttrHyphenationZone, SignExtended(doc.dxaHotZ), 0, 0, proc);
   SendFirstLineIndent(kNoFirstLineIndent, proc);
-  SOSetAttribute(AttrDefaultTab, SignExtended(doc.dxaTab), kDefaultTabKind, 0, proc);
-  SOSetAttribute(AttrSixtyThree, 0, 0, 0, proc);
+  SOSetAttribute(AttrDefaultTab, SignExtended(doc.dxaTab), DefaultTabKind, 0, proc);
+  SOSetAttribute(AttrSixtyThree, SixtyThreeDefault, 0, 0, proc);
   SOSetCharSet(doc.curCharset, proc);
   SOSetAttribute(AttrFontForScript, fonts[StandardFontAscii], ScriptAscii, 0, proc);
   SOSetAttribute(AttrFontForScript, fonts[StandardFontFarEast], ScriptFarEast, 0, proc);
@@ -214,8 +204,8 @@ void SendDocumentDefaults(W97Proc* proc) {
   SOSetFontSize(kDefaultHps, proc);
   SOSetTextColor(ColorAutomatic, 0, proc);
   SOSetHighlight(ColorAutomatic, 0, proc);
-  SOSetAttribute(AttrWidowControl, kControlOn, kControlOnStyle, 0, proc);
-  SOSetAttribute(AttrOrphanControl, kControlOn, kControlOnStyle, 0, proc);
+  SOSetAttribute(AttrWidowControl, ControlOn, ControlSecondWord, 0, proc);
+  SOSetAttribute(AttrOrphanControl, ControlOn, ControlSecondWord, 0, proc);
 }
 
 // The records now hold exactly what the STD set: they go out inside the definition, measured
@@ -266,8 +256,8 @@ bool NameStyle(SODefDesc* desc, uint16_t sgc, W97Proc* proc) {
 // Once sent, a style is not sent again; the note-reference styles are marked for the reader.
 void MarkSent(W97StdIndex& entry, const SODefDesc& desc) {
   entry.wStiFlags |= kStyleReported;
-  if (desc.idBuiltIn == kIdBuiltInFootnoteRef) entry.grfStyle |= StyleFootnoteReference;
-  if (desc.idBuiltIn == kIdBuiltInEndnoteRef) entry.grfStyle |= StyleEndnoteReference;
+  if (desc.idBuiltIn == BuiltInFootnoteReference) entry.grfStyle |= StyleFootnoteReference;
+  if (desc.idBuiltIn == BuiltInEndnoteReference) entry.grfStyle |= StyleEndnoteReference;
 }
 
 }  // namespace

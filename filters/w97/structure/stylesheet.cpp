@@ -13,7 +13,6 @@
 
 #include "frame/allocate.h"
 #include "frame/char_stream.h"
-#include "frame/host/routines.h"
 #include "frame/host_calls.h"
 #include "frame/proc.h"
 #include "properties/defaults.h"
@@ -22,6 +21,7 @@
 #include "structure/story.h"
 #include "structure/styles.h"
 #include "structure/table_extent.h"
+#include "w97filter/routines.h"
 
 namespace {
 
@@ -38,10 +38,9 @@ constexpr uint32_t kWindowMoveOffset = kStshWindowBytes - kCbLengthWord;
 
 // The stylesheet's root entry: a paragraph definition that the host takes as the root of every
 // style, sent before any style.
-constexpr uint32_t kStylesheetRootId = 0xFFFF;
 constexpr SODefDesc kStylesheetRoot = {
     .cbSize = DefDescBytes,
-    .idDef = kStylesheetRootId,
+    .idDef = DefinitionStylesheetRoot,
     .kind = DefinitionParagraphStyle,
     .idBuiltIn = DefNone,
     .idName = 0,
@@ -106,7 +105,7 @@ void BuildIndex(uint32_t ibFirstSlot, W97Proc* proc) {
 }
 
 void SendRootEntry(W97Proc* proc) {
-  SOBeginTag(TagDefinition, kStylesheetRootId, &kStylesheetRoot, proc);
+  SOBeginTag(TagDefinition, DefinitionStylesheetRoot, &kStylesheetRoot, proc);
   SOEndTag(TagDefinition, TagInnermost, proc);
 }
 

@@ -6,22 +6,19 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "frame/host/callbacks.h"
-#include "frame/host/file_object.h"
-#include "kq_fa/fa.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/file_object.h"
+#include "w97filter/support_filter.h"
 
 struct W97Proc;
 struct W97CharStream;
 
-inline constexpr uint16_t kSupportFilterId = 1654;
 inline constexpr uint16_t kSupportSourceFormat = 1126;
-inline constexpr uint32_t kSupportCallMagic = 0x90503;  // the first argument of every support routine
 inline constexpr uint32_t kSupportScratchWords = 65;
 inline constexpr uint32_t kSupportStreamNameUnits = 64;
 
-// The support filter's routines, called as routine(kSupportCallMagic, instance block).
+// The support filter's routines, called as routine(FASupportCallWord, instance block).
 using SupportRoutine = FASupportRoutine;
-enum SupportSlot { SupportStart = 0, SupportStep = 1, SupportClose = 4, SupportSlots = 5 };
 
 // One anchored shape as the support filter converted it: what the placement of its anchor reads.
 // Written by the support filter in host byte order.
@@ -70,7 +67,7 @@ struct W97SupportContext {
   FileObject* hSfFile;
   uint16_t idSfFilter;
   uint16_t reserved5;
-  SupportRoutine rgpfnSupport[SupportSlots];
+  SupportRoutine rgpfnSupport[FASupportRoutineSlots];
   uintptr_t hSupportFilter;
   uint16_t wSfOpenOut1;
   uint16_t wSfOpenOut2;  // non-zero: there is no support filter

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "frame/char_stream.h"
-#include "frame/host/callbacks.h"
 #include "frame/proc.h"
-#include "kq_fa/fa.h"
 #include "pictures/spid_index.h"
 #include "structure/story.h"
 #include "tables/stream_names.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/support_filter.h"
 
 namespace {
 
@@ -62,9 +62,9 @@ void FillContext(W97Proc* proc) {
 
 }  // namespace
 
-W97Proc* CallSupportRoutine(SupportSlot slot, int32_t* result, W97Proc* proc) {
+W97Proc* CallSupportRoutine(FASupportSlot slot, int32_t* result, W97Proc* proc) {
   W97SupportContext& ctx = proc->supportCtx;
-  *result = ctx.rgpfnSupport[slot] != nullptr ? ctx.rgpfnSupport[slot](kSupportCallMagic, proc) : 1;
+  *result = ctx.rgpfnSupport[slot] != nullptr ? ctx.rgpfnSupport[slot](FASupportCallWord, proc) : 1;
   W97Proc* next = FASwitchFilterContext(ctx.sfSwitchArea, ctx.rgSoSaved);
   if (next != nullptr) proc = next;
   RestoreRoutines(proc);
@@ -77,16 +77,16 @@ W97Proc* OpenSupportFilter(FileObject* file, W97Proc* proc) {
   memset(proc, 0, offsetof(W97Proc, supportState));
   W97SupportContext& ctx = proc->supportCtx;
   ctx.hSfFile = file;
-  ctx.idSfFilter = kSupportFilterId;
+  ctx.idSfFilter = FASupportFilterDrawing;
   ctx.hSupportFilter =
-      FAOpenSupportFilter(file, kSupportFilterId, ctx.rgpfnSupport, &ctx.wSfOpenOut1, &ctx.wSfOpenOut2);
+      FAOpenSupportFilter(file, FASupportFilterDrawing, ctx.rgpfnSupport, &ctx.wSfOpenOut1, &ctx.wSfOpenOut2);
   if (ctx.wSfOpenOut2 != 0) {
     proc->supportState = SupportNone;
     return proc;
   }
   FillContext(proc);
   int32_t started = 0;
-  proc = CallSupportRoutine(SupportStart, &started, proc);
+  proc = CallSupportRoutine(FASupportStart, &started, proc);
   proc->doc.fSupportOpen = 1;
   proc->supportState = SupportOpened;
   return proc;
@@ -107,7 +107,7 @@ void CloseSupportFilter(W97Proc* proc) {
     file->close(file);
   }
   ctx.hSfStream2 = nullptr;
-  if (ctx.rgpfnSupport[SupportClose] != nullptr) ctx.rgpfnSupport[SupportClose](kSupportCallMagic, proc);
+  if (ctx.rgpfnSupport[FASupportClose] != nullptr) ctx.rgpfnSupport[FASupportClose](FASupportCallWord, proc);
   FACloseSupportFilter(ctx.hSupportFilter);
   FreeSpidIndex(&proc->doc.sfShapeIndex);
   proc->doc.pSfIndexed = nullptr;

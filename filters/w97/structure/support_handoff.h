@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "frame/host/file_object.h"
 #include "structure/support_context.h"
+#include "w97filter/file_object.h"
 
 struct W97Proc;
 
@@ -16,7 +16,7 @@ W97Proc* OpenSupportFilter(FileObject* file, W97Proc* proc);
 
 // Calls one routine of the support filter and switches the filter context after it, restoring the
 // call-back slots from the hand-off record. Returns the instance block to go on with.
-W97Proc* CallSupportRoutine(SupportSlot slot, int32_t* result, W97Proc* proc);
+W97Proc* CallSupportRoutine(FASupportSlot slot, int32_t* result, W97Proc* proc);
 
 // Names the stream that the support filter reads through hSfStream2, as 16-bit units after which
 // the name's buffer holds zeros; a null name leaves it without one.

@@ -5,16 +5,9 @@
 #include <array>
 #include <cstdint>
 
-// The host's alignment codes.
-enum HostAlignment : uint16_t {
-  HostAlignLeft = 1,
-  HostAlignRight = 2,
-  HostAlignCentre = 3,
-  HostAlignJustify = 4,
-};
+#include "w97filter/formatting.h"
 
 // Word's justification (jc & kJcMask: left, centre, right, both) as the host's code.
 inline constexpr uint16_t kJcMask = 0x3;
-inline constexpr std::array<uint16_t, 4> jcToHostAlign = {HostAlignLeft, HostAlignCentre, HostAlignRight,
-                                                          HostAlignJustify};
+inline constexpr std::array<uint16_t, 4> jcToHostAlign = {AlignLeft, AlignCentre, AlignRight, AlignJustify};
 static_assert(jcToHostAlign.size() == kJcMask + 1, "every masked jc has a host code");

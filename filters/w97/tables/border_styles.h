@@ -5,35 +5,35 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr uint16_t kHostBorderNone = 1;
+#include "w97filter/formatting.h"
 
 inline constexpr std::array<uint16_t, 26> brcTypeToHostStyle = {
-    kHostBorderNone,  // 0 none
-    0,                // 1 single
-    8,                // 2 thick
-    2,                // 3 double
-    2,                // 4
-    4,                // 5 hairline
-    32,               // 6 dotted
-    128,              // 7 dashed, large gap
-    256,              // 8 dot dash
-    512,              // 9 dot dot dash
-    2,                // 10 triple
-    2048,             // 11 thin-thick, small gap
-    1024,             // 12 thick-thin, small gap
-    4096,             // 13 thin-thick-thin, small gap
-    2048,             // 14 thin-thick, medium gap
-    1024,             // 15 thick-thin, medium gap
-    4096,             // 16 thin-thick-thin, medium gap
-    2048,             // 17 thin-thick, large gap
-    1024,             // 18 thick-thin, large gap
-    4096,             // 19 thin-thick-thin, large gap
-    0,                // 20 wave
-    2,                // 21 double wave
-    128,              // 22 dashed, small gap
-    256,              // 23 dash dot stroked
-    16,               // 24 emboss 3D
-    16,               // 25 engrave 3D
+    BorderStyleNone,           // 0 none
+    BorderStyleSingle,         // 1 single
+    BorderStyleThick,          // 2 thick
+    BorderStyleDouble,         // 3 double
+    BorderStyleDouble,         // 4
+    BorderStyleHairline,       // 5 hairline
+    BorderStyleDotted,         // 6 dotted
+    BorderStyleDashed,         // 7 dashed, large gap
+    BorderStyleDotDash,        // 8 dot dash
+    BorderStyleDotDotDash,     // 9 dot dot dash
+    BorderStyleDouble,         // 10 triple
+    BorderStyleThinThick,      // 11 thin-thick, small gap
+    BorderStyleThickThin,      // 12 thick-thin, small gap
+    BorderStyleThinThickThin,  // 13 thin-thick-thin, small gap
+    BorderStyleThinThick,      // 14 thin-thick, medium gap
+    BorderStyleThickThin,      // 15 thick-thin, medium gap
+    BorderStyleThinThickThin,  // 16 thin-thick-thin, medium gap
+    BorderStyleThinThick,      // 17 thin-thick, large gap
+    BorderStyleThickThin,      // 18 thick-thin, large gap
+    BorderStyleThinThickThin,  // 19 thin-thick-thin, large gap
+    BorderStyleSingle,         // 20 wave
+    BorderStyleDouble,         // 21 double wave
+    BorderStyleDashed,         // 22 dashed, small gap
+    BorderStyleDotDash,        // 23 dash dot stroked
+    BorderStyle3D,             // 24 emboss 3D
+    BorderStyle3D,             // 25 engrave 3D
 };
 
 inline constexpr std::array<uint16_t, 26> brcTypeWidthFactor = {

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "w97filter/formatting.h"
+
 struct HostLanguage {
   uint8_t primary;
   // The host's sub-language for each group of eight Word sub-languages. Only the first two are
@@ -33,7 +35,6 @@ inline constexpr uint16_t kLidSubShift = 8;
 // Word's sub-languages of 12 and above have no host word.
 inline constexpr uint16_t kLidSubLimit = 12;
 inline constexpr uint16_t kLidSubGroupShift = 3;
-inline constexpr uint32_t kHostSubLanguageShift = 10;
 
 // The host's language word of a Word language id; 0 when the id has none (0, or outside the table).
 constexpr uint32_t HostLanguageOf(uint16_t lid) {
@@ -41,6 +42,6 @@ constexpr uint32_t HostLanguageOf(uint16_t lid) {
   const uint16_t sub = lid >> kLidSubShift;
   if (lid == 0 || primary >= lidToHost.size() || sub >= kLidSubLimit) return 0;
   const HostLanguage& language = lidToHost[primary];
-  return uint32_t{language.sub[sub >> kLidSubGroupShift]} << kHostSubLanguageShift | language.primary;
+  return uint32_t{language.sub[sub >> kLidSubGroupShift]} << LanguageSubShift | language.primary;
 }
 static_assert(HostLanguageOf(0x409) == 0x409 && HostLanguageOf(0x809) == 0x809 && HostLanguageOf(0xC09) == 0);

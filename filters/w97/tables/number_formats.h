@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "frame/host/callbacks.h"
+#include "w97filter/vocabulary.h"
 
 inline constexpr std::array<uint32_t, 24> nfcToHostFormat = {
     NumberArabic,                      // 0 decimal
@@ -13,24 +13,24 @@ inline constexpr std::array<uint32_t, 24> nfcToHostFormat = {
     NumberRoman | NumberLowerCase,     // 2 lower roman
     NumberLetters | NumberUpperCase,   // 3 upper letter
     NumberLetters | NumberLowerCase,   // 4 lower letter
-    0x4,                               // 5 ordinal
-    0x5,                               // 6 cardinal text
-    0x6,                               // 7 ordinal text
-    NumberArabic,                      // 8
-    NumberArabic,                      // 9
-    0xD,                               // 10
-    0xC,                               // 11
-    0xF,                               // 12
-    0x11,                              // 13
-    0xB,                               // 14
-    NumberArabic,                      // 15
-    0xE,                               // 16
-    NumberArabic,                      // 17
-    NumberArabic | NumberCircled,      // 18
-    NumberArabic,                      // 19
-    0x10,                              // 20
-    0x12,                              // 21
-    NumberArabic | NumberLeadingZero,  // 22
+    NumberOrdinal,                     // 5 ordinal
+    NumberCardinalText,                // 6 cardinal text
+    NumberOrdinalText,                 // 7 ordinal text
+    NumberArabic,                      // 8 hexadecimal
+    NumberArabic,                      // 9 Chicago manual style
+    NumberIdeographDigital,            // 10 ideograph digital
+    NumberJapaneseCounting,            // 11 Japanese counting
+    NumberAiueo,                       // 12 aiueo
+    NumberIroha,                       // 13 iroha
+    NumberFullWidth,                   // 14 full-width decimal
+    NumberArabic,                      // 15 half-width decimal
+    NumberJapaneseLegal,               // 16 Japanese legal
+    NumberArabic,                      // 17 Japanese digital ten thousand
+    NumberArabic | NumberCircled,      // 18 decimal in a circle
+    NumberArabic,                      // 19 full-width decimal, second form
+    NumberAiueoFullWidth,              // 20 full-width aiueo
+    NumberIrohaFullWidth,              // 21 full-width iroha
+    NumberArabic | NumberLeadingZero,  // 22 decimal with a leading zero
     NumberBullet,                      // 23 bullet
 };
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "frame/host/records.h"
-#include "frame/host/routines.h"
+#include "w97filter/records.h"
+#include "w97filter/routines.h"
 
 struct W7OverlayIdEntry {
   uint16_t wFileId;

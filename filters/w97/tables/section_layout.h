@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdint>
 
-// Top, centre, justified, bottom.
-inline constexpr std::array<uint32_t, 4> vjcToHost = {0x10000, 0x30000, 0x40000, 0x20000};
+#include "w97filter/formatting.h"
+
+// Word's vjc: top, centre, justified, bottom.
+inline constexpr std::array<uint32_t, 4> vjcToHost = {VerticalAlignTop, VerticalAlignCentre, VerticalAlignJustified,
+                                                      VerticalAlignBottom};
 inline constexpr uint8_t kVjcMask = 0x3;

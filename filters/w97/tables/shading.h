@@ -4,15 +4,13 @@
 #include <array>
 #include <cstdint>
 
-#include "frame/host/records.h"
+#include "w97filter/formatting.h"
 
 struct ShadingPattern {
   uint16_t shade;  // 0 to 255, for the plain shades
   uint16_t kind;   // the host's pattern kind; ShadingPlain is a plain shade
 };
 
-// The host's hatchings: dark horizontal, vertical, forward diagonal, backward diagonal, cross and
-// diagonal cross are 7 to 12, the same six light are 1 to 6.
 inline constexpr std::array<ShadingPattern, 64> shdPatternTable = {{
     {0, ShadingPlain},
     {255, ShadingPlain},  // clear, solid
@@ -28,27 +26,27 @@ inline constexpr std::array<ShadingPattern, 64> shdPatternTable = {{
     {192, ShadingPlain},
     {204, ShadingPlain},
     {230, ShadingPlain},  // 70 to 90
-    {0, 7},
-    {0, 8},
-    {0, 9},
-    {0, 10},
-    {0, 11},
-    {0, 12},  // dark hatchings
-    {0, 1},
-    {0, 2},
-    {0, 3},
-    {0, 4},
-    {0, 5},
-    {0, 6},  // light hatchings
-    {0, 0},
-    {0, 0},
-    {0, 0},
-    {0, 0},
-    {0, 0},
-    {0, 0},
-    {0, 0},
-    {0, 0},
-    {0, 0},  // 26 to 34
+    {0, ShadingDarkHorizontal},
+    {0, ShadingDarkVertical},
+    {0, ShadingDarkForwardDiagonal},
+    {0, ShadingDarkBackwardDiagonal},
+    {0, ShadingDarkCross},
+    {0, ShadingDarkDiagonalCross},  // dark hatchings
+    {0, ShadingLightHorizontal},
+    {0, ShadingLightVertical},
+    {0, ShadingLightForwardDiagonal},
+    {0, ShadingLightBackwardDiagonal},
+    {0, ShadingLightCross},
+    {0, ShadingLightDiagonalCross},  // light hatchings
+    {0, ShadingNone},
+    {0, ShadingNone},
+    {0, ShadingNone},
+    {0, ShadingNone},
+    {0, ShadingNone},
+    {0, ShadingNone},
+    {0, ShadingNone},
+    {0, ShadingNone},
+    {0, ShadingNone},  // 26 to 34
     {6, ShadingPlain},
     {19, ShadingPlain},
     {32, ShadingPlain},
@@ -77,5 +75,5 @@ inline constexpr std::array<ShadingPattern, 64> shdPatternTable = {{
     {242, ShadingPlain},
     {249, ShadingPlain},
     {247, ShadingPlain},  // to 97 percent
-    {0, 0},
+    {0, ShadingNone},
 }};

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "frame/host/records.h"
+#include "w97filter/formatting.h"
 
 inline constexpr uint16_t kTbdAlignmentMask = 0x7;
 inline constexpr uint16_t kTbdLeaderShift = 3;
@@ -18,4 +18,5 @@ inline constexpr std::array<uint16_t, 8> tabJcToHost = {TabLeft, TabCentre, TabR
                                                         TabLeft, TabLeft,   TabLeft,  TabLeft};
 
 // None (a space), dots, hyphens, underline; the heavier leaders have no character.
-inline constexpr std::array<uint8_t, 8> tabLeaderChars = {' ', '.', '-', '_', 0, 0, 0, 0};
+inline constexpr std::array<uint8_t, 8> tabLeaderChars = {
+    TabLeaderNone, TabLeaderDots, TabLeaderHyphens, TabLeaderUnderline, 0, 0, 0, 0};

@@ -1,13 +1,15 @@
-/* The numbered call-backs through which the filter delivers a document to its host, their
- * signatures, and the vocabulary carried by their arguments. Shared by the filter and any host;
- * C-compatible.
+/* The numbered call-backs through which the filter delivers a document to its host and their
+ * signatures; the words their arguments carry are in vocabulary.h. Shared by the filter and any
+ * host.
  *
  * Every call-back receives its own arguments followed by the two host words of VwSetUser.
  * Pointers passed to a call-back are valid only during the call. */
-#ifndef W97_FRAME_HOST_CALLBACKS_H
-#define W97_FRAME_HOST_CALLBACKS_H
+#ifndef W97FILTER_CALLBACKS_H
+#define W97FILTER_CALLBACKS_H
 
 #include <stdint.h>
+
+#include "w97filter/vocabulary.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -153,202 +155,6 @@ typedef void (*SOPutFontEntryFn)(uint32_t index, uint32_t kind, const uint16_t* 
 typedef void (*SOSetPropertyCharSetFn)(uint32_t charset, uint32_t zero1, uint32_t zero2, W97_SO_USER);
 typedef void (*SODefineFrameFn)(uint32_t validity, uint32_t frameId, const SOFrameDesc* frame, W97_SO_USER);
 #undef W97_SO_USER
-
-/* The kind words of SOPutFontEntry (a 16-bit name) and SOSetFontByName (an 8-bit name). */
-enum { FontEntryKind = 4096, FontByNameKind = 4097 };
-
-/* Tags of SOBeginTag/SOEndTag: the low 16 bits are the size of the descriptor record passed with
- * SOBeginTag (0: none), bits 16 to 27 the element kind, bits 28 to 31 a class nibble. */
-enum SOTag {
-  TagProperty = 0xA0010004u,
-  TagBookmark = 0x80020008u,
-  TagHyperlink = 0x8003000Cu,
-  TagFootnoteRef = 0x80050000u,
-  TagAnnotationRef = 0x80060000u,
-  TagEndnoteRef = 0x80070000u,
-  TagDefinition = 0xA008001Cu,
-  TagSubdoc = 0xA00A0000u,
-  TagIndexEntry = 0x200C0000u,
-  TagFormat = 0xA0100000u,
-  TagCounter = 0xA0120000u,
-  TagTocEntry = 0x20160008u,
-  TagToc = 0x00170000u,
-  TagIndex = 0x00180000u,
-  TagPropertyName = 0x201C0000u,
-  TagReference = 0x801D0010u,
-  TagDatePicture = 0x201E000Cu,
-  TagSymbol = 0x20200008u,
-  TagDateField = 0x00210010u,
-  TagBidiGroup = 0x40220000u,
-  TagTextBox = 0xE0240000u,
-  TagFrame = 0xA0260000u,
-};
-
-/* The bits of a tag that give the size of its descriptor record. */
-enum { TagDescriptorSizeMask = 0xFFFF };
-
-/* SOEndTag's id for the innermost open run of a tag. */
-enum { TagInnermost = 0xFFFFFFFFu };
-
-enum SOBreakCode {
-  BreakParagraph = 1,
-  BreakEndOfDocument = 2,
-  BreakStylesDone = 9,
-  BreakCheckpoint = 11,
-  BreakParagraphDeleted = 12,
-  BreakRowEnd = 19,
-  BreakCellEnd = 20,
-  BreakColumn = 21,
-  BreakSectionPage = 22,
-};
-
-/* The first argument of SOPutNoteReference. */
-enum SONoteKind {
-  NoteKindFootnote = 1,
-  NoteKindEndnote = 2,
-  NoteKindAnnotation = 3,
-};
-
-/* The answer to BreakParagraph, BreakRowEnd or BreakStylesDone that asks the filter to stop. */
-enum { BreakAnswerStop = 1 };
-
-enum SOErrorCode {
-  ErrorOutOfMemory = 0,
-  ErrorDamagedData = 1,
-};
-
-enum SOSpecialCode {
-  SpecialTab = 1,
-  SpecialOptionalHyphen = 3,
-  SpecialPageBreak = 4,
-  SpecialLineBreak = 5,
-  SpecialNoBreakSpace = 6,
-  SpecialNoBreakHyphen = 7,
-  SpecialPageNumber = 8,
-  SpecialFtnSeparator = 9,
-  SpecialFtnContSeparator = 10,
-  FormatDigit = 257,
-  FormatDecimalPoint = 259,
-  FormatExponent = 267,
-  FormatDayAbbr = 288,
-  FormatDay2 = 289,
-  FormatDay = 290,
-  FormatMonth2 = 291,
-  FormatMonth = 292,
-  FormatMonthName = 293,
-  FormatMonthAbbr = 294,
-  FormatYear4 = 295,
-  FormatYear2 = 296,
-  FormatHour = 298,
-  FormatMinute2 = 299,
-  FormatSecond2 = 301,
-  FormatAmPm = 303,
-  FormatDateSeparator = 304,
-  FormatHour24 = 306,
-  FormatDayName = 307,
-  SpecialIndexLevelFirst = 312,
-  SpecialIndexLevelNext = 313,
-};
-
-/* The value of an on/off attribute. */
-enum SOToggleValue {
-  ToggleOff = 0,
-  ToggleOn = 1,
-  ToggleAsInStyle = 2,
-  ToggleOppositeOfStyle = 4,
-};
-
-/* The first argument of SOSetAttribute. */
-enum SOAttrKind {
-  AttrToggle = 8,
-  AttrAlignment = 12,
-  AttrLineSpacing = 14,
-  AttrMarginsLR = 20,
-  AttrRootDefault21 = 21,
-  AttrRootDefault23 = 23,
-  AttrTabForIndent = 27,
-  AttrApplyStyle = 28,
-  AttrListRestart = 30,
-  AttrCounterValue = 31,
-  AttrPageSize = 34,
-  AttrOrientation = 35,
-  AttrMarginsTB = 37,
-  AttrVerticalAlign = 38,
-  AttrSectionStartPage = 39,
-  AttrEmptyHdrFtr = 46,
-  AttrHyphenationZone = 56,
-  AttrKeep = 57,
-  AttrCharSpacing = 62,
-  AttrSixtyThree = 63,
-  AttrKerning = 64,
-  AttrLanguage = 65,
-  AttrDateBase = 84,
-  AttrDefaultTab = 88,
-  AttrListLevel = 93,
-  AttrPosition = 94,
-  AttrAsInStyle = 95,
-  AttrIndent = 97,
-  AttrSpaceBefore = 98,
-  AttrSpaceAfter = 99,
-  AttrTabsBegin = 100,
-  AttrTabsEnd = 101,
-  AttrFontForScript = 119,
-  AttrHyphenation = 121,
-  AttrConditionalFormat = 128,
-  AttrWidowControl = 129,
-  AttrTextFlow = 130,
-  AttrAutoHyphenation = 131,
-  AttrOrphanControl = 132,
-  AttrPageBreakBefore = 135,
-  AttrScriptHint = 136,
-  AttrOutlineLevel = 137,
-  AttrShading = 171,
-  AttrParaRtl = 172,
-  AttrLocation = 193,
-  AttrEndDescription = 194,
-};
-
-/* Character sets. Document text, names and registered strings are 16-bit units under
- * CharsetUnicode; single characters are switched to CharsetSymbol or CharsetCp1252 and back. */
-enum SOCharset {
-  CharsetUnicode = 0x14B00000u,
-  CharsetSymbol = 0x00030100u,
-  CharsetCp1252 = 0x14E40100u,
-  CharsetDbcsBase = 0x10000000u,     /* | cp << 16, code pages 932, 936, 949, 950 */
-  CharsetCodePageBase = 0x10000100u, /* | cp << 16, other Windows code pages */
-  CharsetMacBase = 0x80000100u,      /* | (cp - 10000) << 16, Macintosh code pages */
-};
-
-enum SOLocationKind {
-  LocStreamPath = 1,
-  LocExternalFile = 2,
-  LocByteRange = 8,
-  LocLinkAddress = 128,
-  LocLinkLocation = 512,
-  LocDeflate = 0x2000,
-  LocSupportFilter = 0x4000,
-};
-
-enum SOCounterKind {
-  CounterPage = 6,
-  CounterFootnote = 7,
-  CounterList = 10,
-  CounterEndnote = 14,
-};
-
-/* The number format word of SOCounterDesc: a style in the low 16 bits and flags above. */
-enum SONumberFormat {
-  NumberFootnoteDefault = 1,
-  NumberLetters = 2,
-  NumberRoman = 3,
-  NumberBullet = 8,
-  NumberArabic = 10,
-  NumberUpperCase = 0x10000,
-  NumberLowerCase = 0x20000,
-  NumberCircled = 0x80000,
-  NumberLeadingZero = 0x100000,
-  NumberLegal = 0x200000,
-};
 
 #ifdef __cplusplus
 }

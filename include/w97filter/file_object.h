@@ -1,7 +1,7 @@
 /* The host's file object, through which the filter reads every byte of a document, and the
- * records that name what each open type opens. Shared by the filter and any host; C-compatible. */
-#ifndef W97_FRAME_HOST_FILE_OBJECT_H
-#define W97_FRAME_HOST_FILE_OBJECT_H
+ * records that name what each open type opens. Shared by the filter and any host. */
+#ifndef W97FILTER_FILE_OBJECT_H
+#define W97FILTER_FILE_OBJECT_H
 
 #include <stdint.h>
 
@@ -59,7 +59,7 @@ typedef struct FileRangeSpec {
   uint32_t length; /* FileRangeToEnd: everything after start */
 } FileRangeSpec;
 
-enum { FileRangeToEnd = 0xFFFFFFFEu };
+#define FileRangeToEnd 0xFFFFFFFEu
 
 typedef struct FileNameSpec {
   FileObject* parent;

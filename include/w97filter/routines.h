@@ -1,13 +1,14 @@
 /* The filter's face towards its host: the one exported binding routine, the routine table it
  * fills, the signature of every routine in it, and the identities the filter answers to.
- * C-compatible. The instance block is opaque to hosts. */
-#ifndef W97_FRAME_HOST_ROUTINES_H
-#define W97_FRAME_HOST_ROUTINES_H
+ * The instance block is opaque to hosts. */
+#ifndef W97FILTER_ROUTINES_H
+#define W97FILTER_ROUTINES_H
 
 #include <stdint.h>
 
-#include "frame/host/callbacks.h"
-#include "frame/host/file_object.h"
+#include "w97filter/abi.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/file_object.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -63,7 +64,8 @@ enum VwReadResult {
   VwReadEnd = -1,
 };
 
-/* Host file ids of the format. FileIdWord97Embedded is the same format 128 bytes into the file. */
+/* Host file ids of the format. FileIdWord97Embedded is the same format EmbeddedFileOffset bytes
+ * into the file; VwGetInfo declares the other four. */
 enum VwFileId {
   FileIdWord97 = 1126,
   FileIdWord97Embedded = 1133,
@@ -71,6 +73,7 @@ enum VwFileId {
   FileIdWord2002 = 1185,
   FileIdWord2003 = 1186,
 };
+enum { EmbeddedFileOffset = 128 };
 
 /* VwGetInfo ids (1 to 13). */
 enum VwInfoId {
@@ -113,12 +116,6 @@ typedef int32_t (*VwDoSpecialFn)(uintptr_t word1, uintptr_t word2, uintptr_t wor
 
 /* The one routine a host looks up by name. */
 typedef void (*VwGetRtnsFn)(VwRoutine* table, uint32_t interfaceVersion);
-
-#if defined(__GNUC__)
-#define W97_EXPORT __attribute__((visibility("default")))
-#else
-#define W97_EXPORT
-#endif
 
 typedef struct W97CharStream W97CharStream;
 

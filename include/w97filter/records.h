@@ -1,12 +1,15 @@
-/* The records that pass between the filter and its host by pointer, in native byte order.
- * C-compatible; each layout is the one the host reads. */
-#ifndef W97_FRAME_HOST_RECORDS_H
-#define W97_FRAME_HOST_RECORDS_H
+/* The records that pass between the filter and its host by pointer, in native byte order, with
+ * the values of their fields. Each layout is the one the host reads, checked here at both word
+ * sizes. Shared by the filter and any host. */
+#ifndef W97FILTER_RECORDS_H
+#define W97FILTER_RECORDS_H
 
 #include <stddef.h>
 #include <stdint.h>
 
-#include "frame/host/callbacks.h"
+#include "w97filter/abi.h"
+#include "w97filter/callbacks.h"
+#include "w97filter/formatting.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -45,6 +48,7 @@ struct SONoteFormatDesc {
   uint32_t separatorWidth; /* NoteSeparatorWidth; its meaning is the host's */
   uint32_t reserved3;
 };
+W97_STATIC_ASSERT(sizeof(SONoteFormatDesc) == 36, "the host reads 36 bytes");
 enum { NoteSeparatorWidth = 2880 };
 
 /* The header and footer kinds of SOPutHdrFtrFormat and SOPutHdrFtrReference. */
@@ -84,6 +88,7 @@ struct SOHdrFtrDesc {
   uint32_t footerDistance; /* twips from the page's bottom edge */
   uint32_t reserved5[4];
 };
+W97_STATIC_ASSERT(sizeof(SOHdrFtrDesc) == 84, "the host reads 84 bytes");
 enum {
   HdrFtrPlacementHeader = 8,
   HdrFtrPlacementFooter = 4,
@@ -98,11 +103,11 @@ enum {
 typedef struct SOBorder {
   uint32_t width;
   uint32_t color;
-  uint32_t style; /* BorderStyleNone: no border */
+  uint32_t style; /* SOBorderStyle; BorderStyleNone: no border */
   uint32_t spacing;
   uint32_t edgeSpacing; /* a page border measured from the page edge carries its spacing here */
 } SOBorder;
-enum { BorderStyleNone = 1 };
+W97_STATIC_ASSERT(sizeof(SOBorder) == 20, "the host reads 20 bytes");
 
 /* A positioned frame: a framed paragraph (FrameParagraph, FrameDropCap) or a drawn object
  * (FrameDrawnObject). Every field not named is 0. */
@@ -129,14 +134,19 @@ struct SOFrameDesc {
   uint32_t shapeReference; /* FrameNoShape for a paragraph frame */
   uint32_t reserved5;
 };
+W97_STATIC_ASSERT(sizeof(SOFrameDesc) == 208, "the host reads 208 bytes");
+W97_STATIC_ASSERT(offsetof(SOFrameDesc, verticalReference) == 24 && offsetof(SOFrameDesc, wrap) == 36 &&
+                      offsetof(SOFrameDesc, sizeFlags) == 72 && offsetof(SOFrameDesc, borders) == 100 &&
+                      offsetof(SOFrameDesc, shapeReference) == 200,
+                  "the frame's words lie between reserved stretches, where the host reads them");
 enum SOFrameKind {
   FrameParagraph = 4,
   FrameDropCap = 6,
   FrameDrawnObject = 9,
 };
-enum { FrameNoShape = 0xFFFFFFFFu };
+#define FrameNoShape 0xFFFFFFFFu
 /* Frame ids count up over the whole document from here, paragraph frames and drawn objects alike. */
-enum { FrameIdBase = 0xA0000000u };
+#define FrameIdBase 0xA0000000u
 
 /* The horizontal and vertical flags: an alignment and the reference it is measured from. */
 enum SOFramePlacement {
@@ -216,10 +226,8 @@ enum SODrawnObjectWrap {
 };
 /* The shape reference of a drawn object: the support filter's shape record, counted from 1, with
  * these bits. */
-enum SODrawnShapeReference {
-  DrawnShapeOfMainStory = 0x20000,
-  DrawnShapeApart = 0x80000000u, /* the support filter placed it apart from the text */
-};
+#define DrawnShapeOfMainStory 0x00020000u
+#define DrawnShapeApart 0x80000000u /* the support filter placed it apart from the text */
 
 /* A picture, an embedded object or a drawn object, placed at its anchor character
  * (SOPutGraphic). Where its data and its object storage lie are location descriptions, which the
@@ -249,7 +257,9 @@ struct SOGraphicDesc {
   uint32_t cvFill; /* 0x00BBGGRR, with GraphicSolidFill */
   uint32_t reserved2;
 };
-enum { GraphicDescBytes = 160, GraphicNoObject = 0xFFFFFFFFu };
+enum { GraphicDescBytes = 160 };
+#define GraphicNoObject 0xFFFFFFFFu
+W97_STATIC_ASSERT(sizeof(SOGraphicDesc) == GraphicDescBytes, "the host reads 160 bytes");
 enum SOGraphicFlags {
   GraphicObjectWithPicture = 0x2, /* an embedded object that has a picture of its own in "Data" */
   GraphicHasDescription = 0x4,
@@ -277,12 +287,9 @@ enum SOGraphicFlags2 {
   Graphic2SupportResult = 0x100,
 };
 
-/* The b of a LocDeflate element, and the c of a LocSupportFilter element, whose b is the
- * support filter's graphic id. */
-enum { LocDeflateOn = 1, LocSupportFilterGraphic = 6 };
-
 /* A numbering counter: list levels, note numbers, page numbers (SODefineCounter). Its number
- * text precedes it between SOBeginTag and SOEndTag with TagCounter and idCounter. */
+ * text precedes it between SOBeginTag and SOEndTag with TagCounter and idCounter; inside it,
+ * AttrCounterValue marks where the counter's value goes. */
 struct SOCounterDesc {
   uint32_t grf; /* SOCounterFlags */
   uint32_t start;
@@ -290,10 +297,11 @@ struct SOCounterDesc {
   uint32_t one2;
   uint32_t reserved;
   uint32_t dxaIndent;
-  uint32_t idCounter;
+  uint32_t idCounter; /* see "Counter ids" below */
   uint32_t dxaSpace;
   uint32_t nfmt; /* SONumberFormat */
 };
+W97_STATIC_ASSERT(sizeof(SOCounterDesc) == 36, "the host reads 36 bytes");
 /* How a counter numbers: where it restarts, or that it continues; a list level's counter and the
  * placeholder counter of a document without lists have flags of their own. */
 enum SOCounterFlags {
@@ -304,12 +312,24 @@ enum SOCounterFlags {
   CounterContinue = 64,
   CounterListLevel = 80,
 };
+/* Counter ids. A level of list n: n << CounterIdListShift | the level, and CounterIdOverrideBase
+ * more for a level override's replacement, whose n counts the overrides sent. A note counter:
+ * the notes' story kind word (StoryFootnotes, StoryEndnotes). A section's page-number counter:
+ * CounterIdPageBase + the number of page counters before it. The placeholder list's counter: 0. */
+enum {
+  CounterIdListShift = 8,
+  CounterIdListMask = 0xFFFF, /* n, below the shift */
+  CounterIdLevelMask = 0xFF,
+  CounterIdOverrideBase = 0x50000000,
+};
+#define CounterIdPageBase 0xA0000000u
 
 /* Document properties. Each property goes out as a tagged run (TagProperty) whose descriptor
  * names the host's property; a user-defined property carries its name in a TagPropertyName run. */
 typedef struct SOPropTagDesc {
   uint32_t tag; /* SOPropertyTag */
 } SOPropTagDesc;
+W97_STATIC_ASSERT(sizeof(SOPropTagDesc) == DescriptorSize(TagProperty), "TagProperty carries its size");
 
 /* The host's properties. A user-defined property takes PropUserDefinedFirst + its index in the
  * list of its section. */
@@ -334,12 +354,17 @@ struct SOValue {
   uint32_t value[2];
   uint32_t reserved;
 };
+W97_STATIC_ASSERT(sizeof(SOValue) == 12, "the host reads 12 bytes");
 
 /* The first argument of SOPutValue. */
 enum SOValueType {
   ValueDouble = 5,
   ValueInteger32 = 14,
 };
+
+/* A date goes out as a ValueDouble count of days since 1 January 1601, after
+ * SOSetAttribute(AttrDateBase, DateBaseJulianDay, 0, 0): that day's Julian day number. */
+enum { DateBaseJulianDay = 2305814 };
 
 /* The number and date formats that a property value is shown through. Each is defined as a
  * TagFormat run with its id just before the value, then chosen with SOUseFormat. */
@@ -358,29 +383,47 @@ enum SOFormatCondition {
   ConditionFixed = 4,
 };
 
-/* The codes of SOPutPredefinedString: the host's own words for a boolean property. */
-enum SOPredefinedString {
-  PredefinedTrue = 0x1012D,
-  PredefinedFalse = 0x1012E,
-};
-
 /* The descriptor of a definition group (TagDefinition): a style, a list, the stylesheet's root
- * entry, or a Word 6 paragraph-numbering group. */
+ * entry, or a Word 6 paragraph-numbering group. The group holds the definition's formatting as
+ * ordinary formatting calls, measured against its base, which always comes first. */
 typedef struct SODefDesc {
-  uint32_t cbSize; /* DefDescBytes */
-  uint32_t idDef;
-  uint32_t kind; /* SODefinitionKind */
-  uint32_t idBuiltIn;
-  uint32_t idName; /* from SORegisterString; 0 unnamed */
-  uint32_t idBase; /* DefNone: no base */
-  uint32_t dwLast;
+  uint32_t cbSize;    /* DefDescBytes */
+  uint32_t idDef;     /* a style's index, a list's number; its tag's id is below, "Definition ids" */
+  uint32_t kind;      /* SODefinitionKind */
+  uint32_t idBuiltIn; /* SOBuiltInStyle of a style; DefNone for the root entry, 0 for a list */
+  uint32_t idName;    /* from SORegisterString; 0 unnamed */
+  uint32_t idBase;    /* the base style's index; DefNone: no base */
+  uint32_t dwLast;    /* 0 for a style, else DefNone */
 } SODefDesc;
+enum { DefDescBytes = 28 };
+W97_STATIC_ASSERT(sizeof(SODefDesc) == DefDescBytes && DefDescBytes == DescriptorSize(TagDefinition),
+                  "TagDefinition carries its size");
 enum SODefinitionKind {
   DefinitionCharacterStyle = 0,
   DefinitionParagraphStyle = 1,
   DefinitionList = 4,
 };
-enum { DefDescBytes = 28, DefNone = 0xFFFFFFFFu };
+#define DefNone 0xFFFFFFFFu
+
+/* Definition ids: the id of a definition group's SOBeginTag and of AttrApplyStyle's b. A style is
+ * its index; list n is n | DefinitionListBit (in AttrApplyStyle the bit alone is no list); a Word 6
+ * paragraph-numbering group, which lies inside a style or list definition, is that definition's id
+ * | DefinitionNumberingBits, style 0 counting as 0x40000000 there; the stylesheet's root entry is
+ * DefinitionStylesheetRoot. */
+#define DefinitionListBit 0x80000000u
+#define DefinitionNumberingBits 0x90000000u
+enum { DefinitionStylesheetRoot = 0xFFFF };
+
+/* The idBuiltIn of a style: the built-in styles a host knows by their Word identifier. Heading n
+ * (1 to 9) is BuiltInHeading1 + n - 1. */
+enum SOBuiltInStyle {
+  BuiltInNone = 0,
+  BuiltInHeading1 = 2,
+  BuiltInHeading9 = 10,
+  BuiltInFootnoteReference = 12,
+  BuiltInAnnotationReference = 33,
+  BuiltInEndnoteReference = 35,
+};
 
 /* The borders of a paragraph (SOSetParaBorders). */
 struct SOParaBorders {
@@ -391,17 +434,18 @@ struct SOParaBorders {
   SOBorder right;
   SOBorder between;
 };
+W97_STATIC_ASSERT(sizeof(SOParaBorders) == 104, "the host reads 104 bytes");
 enum { ParaBordersVersion = 1 };
 
 /* A shading (SOSetShading): a pattern of the foreground colour over the background colour. */
 struct SOShadingDesc {
-  uint32_t patternKind; /* ShadingPlain: a plain shade of density shade */
+  uint32_t patternKind; /* SOShadingKind; ShadingPlain: a plain shade of density shade */
   uint32_t shade;       /* 0 to 255; 255 is the foreground colour throughout */
   uint32_t foreColor;
   uint32_t backColor;
   uint32_t reserved;
 };
-enum { ShadingPlain = 13 };
+W97_STATIC_ASSERT(sizeof(SOShadingDesc) == 20, "the host reads 20 bytes");
 
 /* The borders of the page (SOSetPageBorders). */
 struct SOPageBorders {
@@ -410,6 +454,7 @@ struct SOPageBorders {
   SOBorder bottom;
   SOBorder right;
 };
+W97_STATIC_ASSERT(sizeof(SOPageBorders) == 80, "the host reads 80 bytes");
 
 /* The gutter of a section (SOSetGutter): one word for each side the sides mask names. */
 struct SOGutterDesc {
@@ -418,6 +463,7 @@ struct SOGutterDesc {
   uint32_t gutterFacing; /* the second call's, for facing pages */
   uint32_t reserved2;
 };
+W97_STATIC_ASSERT(sizeof(SOGutterDesc) == 16, "the host reads 16 bytes");
 enum SOGutterSides {
   GutterFacingFirst = 4,
   GutterFacingSecond = 2,
@@ -432,6 +478,7 @@ struct SOColumnsDesc {
   uint32_t dxaSpace; /* between every two columns, when evenly spaced; else 0 */
   uint32_t reserved2;
 };
+W97_STATIC_ASSERT(sizeof(SOColumnsDesc) == 20, "the host reads 20 bytes");
 enum SOColumnsFlags {
   ColumnsPresent = 0x2, /* always set */
   ColumnsEvenlySpaced = 0x20,
@@ -445,6 +492,7 @@ struct SOColumnDesc {
   uint32_t dxaSpaceBefore; /* from the previous column; 0 for the first */
   uint32_t reserved2;
 };
+W97_STATIC_ASSERT(sizeof(SOColumnDesc) == 16, "the host reads 16 bytes");
 
 /* The line between columns (SOSetColumnLine): a fixed description whose meaning is the host's. */
 struct SOColumnLineDesc {
@@ -452,23 +500,18 @@ struct SOColumnLineDesc {
   uint32_t lineKind; /* ColumnLineKind */
   uint32_t reserved2[9];
 };
+W97_STATIC_ASSERT(sizeof(SOColumnLineDesc) == 124, "the host reads 124 bytes");
 enum { ColumnLineKind = 10 };
 
 /* A tab stop set or cleared (SOPutTabStop). */
 struct SOTabStopDesc {
   uint32_t alignment;   /* a set tab: SOTabAlignment | TabAlignmentGiven; 0 when cleared */
   uint32_t tolerance;   /* of a cleared position */
-  uint32_t decimalChar; /* '.' for a decimal tab, else 0 */
-  uint32_t leaderChar;
-  uint32_t position; /* twips, as an unsigned 16-bit value */
+  uint32_t decimalChar; /* TabDecimalPoint for a decimal tab, else 0 */
+  uint32_t leaderChar;  /* SOTabLeader, or 0 */
+  uint32_t position;    /* twips, as an unsigned 16-bit value */
 };
-enum SOTabAlignment {
-  TabLeft = 1,
-  TabRight = 2,
-  TabCentre = 3,
-  TabDecimal = 4,
-  TabAlignmentGiven = 0x100,
-};
+W97_STATIC_ASSERT(sizeof(SOTabStopDesc) == 20, "the host reads 20 bytes");
 
 /* One cell of a table row (SOPutTableCell). One record serves a whole row: it is cleared before
  * the row's first cell, and a field that a cell leaves alone keeps the previous cell's value. */
@@ -479,7 +522,7 @@ struct SOCellDesc {
   uint32_t dxaGapHalfB; /* the same */
   int32_t dxaWidth;
   uint32_t grfMerge; /* SOCellMerge */
-  uint32_t ipatHost; /* the host's shading pattern kind */
+  uint32_t ipatHost; /* SOShadingKind */
   uint32_t shade;    /* 0 to 255 */
   uint32_t cvFore;   /* 0x00BBGGRR */
   uint32_t cvBack;
@@ -491,14 +534,13 @@ struct SOCellDesc {
   SOBorder brcBottom;
 };
 enum { CellDescBytes = 128, CellDescKind = 2 };
+W97_STATIC_ASSERT(sizeof(SOCellDesc) == CellDescBytes, "the host reads 128 bytes");
 enum SOCellMerge {
   CellMergedWithPrevious = 0x1,
   CellMergeRangeGoesOn = 0x2, /* a horizontally merged range starts here or goes on after it */
   CellMergedWithAbove = 0x4,
   CellVerticalRangeFirst = 0x8,
 };
-/* A cell border on an inside edge of the row carries this in its style word. */
-enum { CellBorderInside = 64 };
 
 /* The height rule of SOPutTableRow. */
 enum SOHeightRule {
@@ -508,102 +550,76 @@ enum SOHeightRule {
 };
 
 /* The descriptor of TagBookmark. */
-struct SOBookmarkDesc {
+typedef struct SOBookmarkDesc {
   uint32_t grf;    /* BookmarkHidden when the name starts with an underscore */
   uint32_t idName; /* from SORegisterString */
-};
+} SOBookmarkDesc;
+W97_STATIC_ASSERT(sizeof(SOBookmarkDesc) == DescriptorSize(TagBookmark), "TagBookmark carries its size");
 enum { BookmarkHidden = 1 };
 
 /* The descriptor of TagHyperlink. */
-struct SOLinkDesc {
+typedef struct SOLinkDesc {
   uint32_t reserved;
   uint32_t idTarget;    /* in: the location id; SOBeginDescription writes the description id */
   uint32_t idScreenTip; /* a host string id, 0 none */
-};
+} SOLinkDesc;
+W97_STATIC_ASSERT(sizeof(SOLinkDesc) == DescriptorSize(TagHyperlink), "TagHyperlink carries its size");
 
 /* The descriptor of TagSymbol. */
-struct SOSymbolDesc {
+typedef struct SOSymbolDesc {
   uint32_t cb; /* SymbolDescBytes */
   uint32_t grfSymbol;
-};
+} SOSymbolDesc;
 enum { SymbolDescBytes = 8 };
+W97_STATIC_ASSERT(sizeof(SOSymbolDesc) == SymbolDescBytes && SymbolDescBytes == DescriptorSize(TagSymbol),
+                  "TagSymbol carries its size");
 enum SOSymbolFlags {
   SymbolSent = 0x1,           /* set in every record */
   SymbolKeepLineHeight = 0x2, /* the character must not change the line height */
 };
 
 /* The descriptor of TagTocEntry; an index entry (TagIndexEntry) passes it too, unread. */
-struct SOTocEntryDesc {
+typedef struct SOTocEntryDesc {
   uint32_t level; /* 1 to 9 */
   uint32_t reserved;
-};
+} SOTocEntryDesc;
+W97_STATIC_ASSERT(sizeof(SOTocEntryDesc) == DescriptorSize(TagTocEntry), "TagTocEntry carries its size");
 
 /* The descriptor of TagDateField. */
-struct SODateFieldDesc {
+typedef struct SODateFieldDesc {
   uint32_t cb; /* DateFieldDescBytes */
   uint32_t one1;
   uint32_t one2;
   uint32_t id; /* the field result's location id, also the tag's id */
-};
+} SODateFieldDesc;
 enum { DateFieldDescBytes = 16 };
+W97_STATIC_ASSERT(sizeof(SODateFieldDesc) == DateFieldDescBytes && DateFieldDescBytes == DescriptorSize(TagDateField),
+                  "TagDateField carries its size");
 
 /* The descriptor of TagReference: a LINK field's linked file and item, or the bookmark that a
  * cross-reference names. */
-struct SORefDesc {
+typedef struct SORefDesc {
   uint32_t reserved1;
   uint32_t reserved2;
   uint32_t idTarget;  /* in: the location id; SOBeginDescription writes the description id */
   uint32_t reserved3; /* RefDescReserved; its meaning is the host's */
-};
-enum { RefDescReserved = 0xFFFFFFFFu };
+} SORefDesc;
+W97_STATIC_ASSERT(sizeof(SORefDesc) == DescriptorSize(TagReference), "TagReference carries its size");
+#define RefDescReserved 0xFFFFFFFFu
 
 /* The descriptor of TagDatePicture: the picture of a date field, as date-format tokens. */
-struct SODateFormatDesc {
+typedef struct SODateFormatDesc {
   uint32_t cb; /* DateFormatDescBytes */
   uint32_t reserved1;
   uint32_t reserved2;
-};
+} SODateFormatDesc;
 enum { DateFormatDescBytes = 12 };
+W97_STATIC_ASSERT(sizeof(SODateFormatDesc) == DateFormatDescBytes &&
+                      DateFormatDescBytes == DescriptorSize(TagDatePicture),
+                  "TagDatePicture carries its size");
 
 #ifdef __cplusplus
 }
-#endif
-
-#ifdef __cplusplus
-/* The size of the descriptor record that SOBeginTag passes with a tag. */
-constexpr uint32_t DescriptorSize(uint32_t tag) { return tag & TagDescriptorSizeMask; }
-
-static_assert(sizeof(SOCounterDesc) == 36, "host reads 36 bytes");
-static_assert(sizeof(SOBorder) == 20, "host reads 20 bytes");
-static_assert(sizeof(SOFrameDesc) == 208, "host reads 208 bytes");
-static_assert(offsetof(SOFrameDesc, verticalReference) == 24 && offsetof(SOFrameDesc, wrap) == 36 &&
-                  offsetof(SOFrameDesc, sizeFlags) == 72 && offsetof(SOFrameDesc, borders) == 100 &&
-                  offsetof(SOFrameDesc, shapeReference) == 200,
-              "the frame's words lie between reserved stretches, where the host reads them");
-static_assert(sizeof(SOGraphicDesc) == GraphicDescBytes, "host reads 160 bytes");
-static_assert(sizeof(SONoteFormatDesc) == 36, "host reads 36 bytes");
-static_assert(sizeof(SOHdrFtrDesc) == 84, "host reads 84 bytes");
-static_assert(sizeof(SODefDesc) == DefDescBytes, "host reads 28 bytes");
-static_assert(sizeof(SOParaBorders) == 104, "host reads 104 bytes");
-static_assert(sizeof(SOShadingDesc) == 20, "host reads 20 bytes");
-static_assert(sizeof(SOPageBorders) == 80, "host reads 80 bytes");
-static_assert(sizeof(SOGutterDesc) == 16, "host reads 16 bytes");
-static_assert(sizeof(SOColumnsDesc) == 20, "host reads 20 bytes");
-static_assert(sizeof(SOColumnDesc) == 16, "host reads 16 bytes");
-static_assert(sizeof(SOColumnLineDesc) == 124, "host reads 124 bytes");
-static_assert(sizeof(SOTabStopDesc) == 20, "host reads 20 bytes");
-static_assert(sizeof(SOPropTagDesc) == DescriptorSize(TagProperty), "TagProperty carries its size");
-static_assert(sizeof(SOValue) == 12, "host reads 12 bytes");
-static_assert(sizeof(SOCellDesc) == CellDescBytes, "host reads 128 bytes");
-static_assert(sizeof(SOBookmarkDesc) == DescriptorSize(TagBookmark), "TagBookmark carries its size");
-static_assert(sizeof(SOLinkDesc) == DescriptorSize(TagHyperlink), "TagHyperlink carries its size");
-static_assert(sizeof(SOSymbolDesc) == DescriptorSize(TagSymbol) && SymbolDescBytes == DescriptorSize(TagSymbol));
-static_assert(sizeof(SOTocEntryDesc) == DescriptorSize(TagTocEntry), "TagTocEntry carries its size");
-static_assert(sizeof(SODateFieldDesc) == DescriptorSize(TagDateField) &&
-              DateFieldDescBytes == DescriptorSize(TagDateField));
-static_assert(sizeof(SORefDesc) == DescriptorSize(TagReference), "TagReference carries its size");
-static_assert(sizeof(SODateFormatDesc) == DescriptorSize(TagDatePicture) &&
-              DateFormatDescBytes == DescriptorSize(TagDatePicture));
 #endif
 
 #endif
