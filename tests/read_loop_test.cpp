@@ -343,8 +343,23 @@ TEST(ReadCall, ReferencesBookmarksAndFieldsAtTheFirstCharacterAreNoDamage) {
   EXPECT_EQ(order, (std::vector<std::vector<uint32_t>>{{TagBookmark, 0}, {NoteKindFootnote, StoryFootnotes | 1}}));
 }
 
-// A character page whose last run ends before the bins say the page does: the run cursor finds
-// that run again at every look-up, and its end is always the next character.
+TEST(ReadCall, TextThatTheStreamCutsShortEndsTheDocumentAsDamaged) {
+  // A reading cut short makes a few thousand calls at most, however long the header says the
+  // document is; one that runs on until the claimed text is spent makes hundreds of thousands.
+  constexpr size_t kCallsOfAShortReading = 10000;
+  const Doc plain = Doc().text("abc").paragraph().text("def").paragraph();
+  const uint32_t fcText = U32At(StreamsOf(plain).word, kFcMin);
+  const ReadOutcome read = ReadThrough(Doc(plain).truncateWordDocument(fcText + 5));
+  const Recorder text = TextCalls(read.recorder);
+  // The text can be read no further than the stream holds it.
+  EXPECT_EQ(Shown(text.events), "abc/d$");
+  EXPECT_FALSE(text.Of("SOReportError").empty());
+  EXPECT_EQ(read.reads, std::vector<int32_t>{VwReadEnd});
+  EXPECT_LT(read.recorder.events.size(), kCallsOfAShortReading);
+}
+
+// A character page whose last run ends before its bin does: the bytes between hold text all the
+// same, which the page's last run takes.
 Doc WithCharacterPageEndingAt(Doc doc, uint32_t cp) {
   const Streams streams = StreamsOf(doc);
   const size_t page = FirstPage(streams, FibPair::PlcfBteChpx);
@@ -352,11 +367,9 @@ Doc WithCharacterPageEndingAt(Doc doc, uint32_t cp) {
   return doc.patch("WordDocument", static_cast<uint32_t>(page + 4 * crun), U32Bytes(U32At(streams.word, kFcMin) + cp));
 }
 
-// Two runs of a character page that end one byte into the wide character "c": the end of each is
-// the next character, so the run cursor steps through them without the position moving on, and
-// the look-up at the page's last run places it on the first of them again. The header claims far
-// more text than the pieces hold, so the passes that the claimed text allows cannot end the loop
-// in time.
+// Two runs of a character page that end one byte into the wide character "c", the second one
+// empty. The header claims far more text than the pieces hold, so that a reading that went round
+// these runs would not be ended by the passes that the claimed text allows.
 Doc WithRunsEndingInsideAWideCharacter() {
   constexpr uint32_t kClaimedText = 100000;
   Doc doc = Doc()
@@ -375,30 +388,28 @@ Doc WithRunsEndingInsideAWideCharacter() {
   return doc;
 }
 
-TEST(ReadCall, AReadingThatCannotGoOnEndsTheDocumentAsDamaged) {
-  // A reading cut short makes a few thousand calls at most, however long the header says the
-  // document is; one that runs on until the claimed text is spent makes hundreds of thousands.
-  constexpr size_t kCallsOfAShortReading = 10000;
-  const Doc plain = Doc().text("abc").paragraph().text("def").paragraph();
-  const uint32_t fcText = U32At(StreamsOf(plain).word, kFcMin);
+TEST(ReadCall, RunsThatEndBehindTheReaderDoNotHoldItBack) {
+  // Once the reader has passed the end of a page's last run, or a run ends inside the character
+  // it stands on, looking the run up again gave the same end, a limit of no characters, again
+  // and again: the reading went round it until its guard ended the document.
   const struct {
     const char* what;
     Doc doc;
     std::string shown;
+    size_t reports;
   } cases[] = {
-      {"the text can be read no further than the stream holds it", Doc(plain).truncateWordDocument(fcText + 5),
-       "abc/d$"},
-      {"the formatting of the next character is never found", WithCharacterPageEndingAt(Doc(plain), 2), "ab$"},
-      {"the run cursor goes round runs that end inside a character", WithRunsEndingInsideAWideCharacter(), "ab$"},
+      {"a character page that ends before its bin",
+       WithCharacterPageEndingAt(Doc().text("abc").paragraph().text("def").paragraph(), 2), "abc/def/$", 0},
+      // Reported: the page, whose empty run makes it damaged, and the text that the header
+      // claims beyond the pieces.
+      {"runs that end inside a wide character", WithRunsEndingInsideAWideCharacter(), "abcdef/$", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const ReadOutcome read = ReadThrough(c.doc);
     const Recorder text = TextCalls(read.recorder);
     EXPECT_EQ(Shown(text.events), c.shown);
-    EXPECT_FALSE(text.Of("SOReportError").empty());
-    EXPECT_EQ(read.reads, std::vector<int32_t>{VwReadEnd});
-    EXPECT_LT(read.recorder.events.size(), kCallsOfAShortReading);
+    EXPECT_EQ(text.Of("SOReportError").size(), c.reports);
   }
 }
 
