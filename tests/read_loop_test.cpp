@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "structure/definition_records.h"
+#include "structure/fkp_records.h"
+#include "structure/plc_layout.h"
 #include "structure/story.h"
 #include "text_fixture.h"
 
@@ -388,16 +390,39 @@ Doc WithRunsEndingInsideAWideCharacter() {
   return doc;
 }
 
+// Wide text of more runs than a character page holds, whose bin table ends the first bin one
+// byte into a character: the first page, which ends before its bin, reaches it, and the second,
+// which begins before its bin, is damaged.
+Doc WithBinEndingInsideAWideCharacter(std::string* shown) {
+  Doc doc = Doc().piece({.encoding = Encoding::Unicode});
+  for (uint32_t k = 0; k < 2 * kMaxRunsChpx; ++k) {
+    if (k % 2 == 0) {
+      doc.run("y", Sprm(sprmCFBold, {1}));
+    } else {
+      doc.text("x");
+    }
+    *shown += k % 2 == 0 ? "y" : "x";
+  }
+  *shown += "/$";
+  doc.paragraph();
+  const Streams streams = StreamsOf(doc);
+  const uint32_t fcSecondBin = PairFc(streams.word, FibPair::PlcfBteChpx) + kCbPlcCp;
+  return doc.patch("1Table", fcSecondBin, U32Bytes(U32At(streams.table, fcSecondBin) + 1));
+}
+
 TEST(ReadCall, RunsThatEndBehindTheReaderDoNotHoldItBack) {
   // Once the reader has passed the end of a page's last run, or a run ends inside the character
   // it stands on, looking the run up again gave the same end, a limit of no characters, again
   // and again: the reading went round it until its guard ended the document.
+  std::string acrossBins;
+  const Doc binInsideCharacter = WithBinEndingInsideAWideCharacter(&acrossBins);
   const struct {
     const char* what;
     Doc doc;
     std::string shown;
     size_t reports;
   } cases[] = {
+      {"a bin that ends inside a wide character", binInsideCharacter, acrossBins, 1},
       {"a character page that ends before its bin",
        WithCharacterPageEndingAt(Doc().text("abc").paragraph().text("def").paragraph(), 2), "abc/def/$", 0},
       // Reported: the page, whose empty run makes it damaged, and the text that the header
@@ -411,6 +436,24 @@ TEST(ReadCall, RunsThatEndBehindTheReaderDoNotHoldItBack) {
     EXPECT_EQ(Shown(text.events), c.shown);
     EXPECT_EQ(text.Of("SOReportError").size(), c.reports);
   }
+}
+
+TEST(ReadCall, TextThatNoBinHoldsIsReadToItsEnd) {
+  // A damaged piece table puts the text at the stream's first byte, and the document has no
+  // character bins: the cache holds no page, whose run end (0) was the next character's FC, a
+  // limit of no characters at every look-up.
+  Doc doc = Doc().text("abcdef").paragraph().fibPair(FibPair::PlcfBteChpx, 0, 0);
+  const Streams streams = StreamsOf(doc);
+  // The CLX is the piece table alone: its kind byte, its length, two CPs, then the piece's
+  // flags and the fc, which bit 30 marks as 8-bit text at fc / 2.
+  const uint32_t fcPiece = PairFc(streams.word, FibPair::Clx) + 1 + 4 + 2 * kCbPlcCp + 2;
+  doc.patch("1Table", fcPiece, U32Bytes(0x40000000));
+  const Recorder text = TextCalls(ReadThrough(doc).recorder);
+  // The first characters are the header's own first bytes: its magic number 0xA5EC and version
+  // 193, and the document ends.
+  const std::string shown = Shown(text.events);
+  EXPECT_EQ(shown.substr(0, 3), "\xEC\xA5\xC1") << text.Render();
+  EXPECT_EQ(shown.back(), '$');
 }
 
 TEST(ReadCall, TheOneTimeWorkComesBeforeTheTextAndOnlyOnce) {

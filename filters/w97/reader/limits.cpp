@@ -37,6 +37,12 @@ uint32_t IndexOfCp(uint32_t cp, const W97Story& story) {
   return cp - story.cpBuf;
 }
 
+// A cache whose page is used up, or that holds none, has no run of the text from the position
+// it was looked up at: the end of its last run lies behind the reader, and were it a limit, one
+// of no characters, the look-up it leads to would find it again and the reading never go on.
+// The next page is looked up when the buffer is refilled.
+bool RunHoldsText(const W97FkpCache& cache) { return cache.cRunLeft != 0; }
+
 // The run and paragraph ends of the formatting pages, within the current piece's characters in
 // the buffer (the piece's end has no kind of its own).
 Nearest FormattingLimit(const W97Story& story) {
@@ -50,14 +56,14 @@ Nearest FormattingLimit(const W97Story& story) {
 
   // A paragraph end at the next character is the end of the paragraph just delivered.
   const uint64_t fcParagraphEnd = RunFcLim(&story.fkpPapx);
-  if (curFc < fcParagraphEnd && fcParagraphEnd <= limFc) {
+  if (RunHoldsText(story.fkpPapx) && curFc < fcParagraphEnd && fcParagraphEnd <= limFc) {
     limFc = fcParagraphEnd;
     nearest.grf = LimitParagraph;
   }
   // A run end at the next character is a limit of no characters: the run's formatting changes
   // before it.
   const uint64_t fcRunEnd = RunFcLim(&story.fkpChpx);
-  if (fcRunEnd >= curFc) {
+  if (RunHoldsText(story.fkpChpx) && fcRunEnd >= curFc) {
     if (fcRunEnd < limFc) {
       limFc = fcRunEnd;
       nearest.grf = LimitRun;
@@ -65,7 +71,10 @@ Nearest FormattingLimit(const W97Story& story) {
       nearest.grf |= LimitRun;
     }
   }
-  nearest.ich = static_cast<uint32_t>((limFc - curFc) / w) + story.ichRead;
+  // An end that falls inside a 16-bit character (an odd FC of a damaged bin) ends the run after that
+  // character, whose first byte the run holds: rounded down, the limit would lie at the next
+  // character again and the reader would never pass it.
+  nearest.ich = static_cast<uint32_t>((limFc - curFc + w - 1) / w) + story.ichRead;
   return nearest;
 }
 
