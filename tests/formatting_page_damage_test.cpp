@@ -266,9 +266,28 @@ class FormattingPageDamage : public testing::Test {
     ExpectFormatting(sound, layout_, FkpChpx, {0, 0, 0});
   }
 
+  // The text arrives whole. A field begin that the field table does not list lost its mark with
+  // a damaged character page, and nothing else says that it starts a field: the field's
+  // instruction then arrives as text, from the begin character up to the separator, which lies on
+  // a later page.
+  std::string ExpectedText(FkpKind kind, const PageAt& page) const {
+    const size_t begin = layout_.characters.find(static_cast<char>(FieldBeginChar), ListedBegin() + 1);
+    const size_t separator = layout_.characters.find(static_cast<char>(FieldSeparatorChar), begin);
+    if (kind != FkpChpx || !OnPage(page, begin)) return document_.text;
+    EXPECT_FALSE(OnPage(page, separator));
+    std::string text = document_.text;
+    const size_t result = text.find(Numbered('r', kUnlistedFieldAt));
+    return text.insert(result, layout_.characters.substr(begin, separator - begin));
+  }
+  size_t ListedBegin() const { return layout_.characters.find(static_cast<char>(FieldBeginChar)); }
+  bool OnPage(const PageAt& page, size_t cp) const {
+    const uint64_t fc = uint64_t{layout_.fcText} + cp;
+    return fc >= page.fcFirst && fc < page.fcLim;
+  }
+
   void ExpectOnlyItsFormattingLost(FkpKind kind, const PageAt& page, const Damage& damage) {
     const Formatted got = ReadBothWays(Damaged(document_.doc, layout_, page, kind, damage));
-    EXPECT_EQ(got.text, document_.text);
+    EXPECT_EQ(got.text, ExpectedText(kind, page));
     EXPECT_EQ(got.reports, 1u);
     ExpectFormatting(got, layout_, kind, page);
   }
@@ -283,6 +302,17 @@ TEST_F(FormattingPageDamage, EveryWayOfDamageCostsThePageItsFormattingAndNothing
     for (const Way& way : kWays) {
       SCOPED_TRACE(testing::Message() << (kind == FkpChpx ? "character page " : "paragraph page ") << way.what);
       ExpectOnlyItsFormattingLost(kind, middle, way.damage);
+    }
+  }
+}
+
+TEST_F(FormattingPageDamage, NoPageLosesALetterOfTheText) {
+  // The pages that a field's separator or end lies on included: the field ends there, rather than
+  // take the text after it for its instruction.
+  for (const FkpKind kind : {FkpChpx, FkpPapx}) {
+    for (const PageAt& page : PagesOf(layout_, kind)) {
+      SCOPED_TRACE(testing::Message() << (kind == FkpChpx ? "character page " : "paragraph page ") << page.pn);
+      ExpectOnlyItsFormattingLost(kind, page, kWays[0].damage);
     }
   }
 }
