@@ -3,6 +3,7 @@
 // on, the one-time work before the text, and tables too long for 16-bit indexes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "structure/fkp_records.h"
 #include "structure/plc_layout.h"
 #include "structure/story.h"
+#include "tables/alignment.h"
 #include "text_fixture.h"
 
 namespace {
@@ -435,6 +437,32 @@ TEST(ReadCall, RunsThatEndBehindTheReaderDoNotHoldItBack) {
     const Recorder text = TextCalls(read.recorder);
     EXPECT_EQ(Shown(text.events), c.shown);
     EXPECT_EQ(text.Of("SOReportError").size(), c.reports);
+  }
+}
+
+TEST(ReadCall, ARunAndAParagraphThatEndInOneCharacterAreOneLimit) {
+  // The run that ends with the first paragraph's mark ends one byte into the wide mark: both
+  // ends fall after the mark, and the second paragraph's formatting goes out there, whether the
+  // host stops at the mark or not.
+  Doc doc = Doc()
+                .piece({.encoding = Encoding::Unicode})
+                .text("one")
+                .paragraph()
+                .run("two", Sprm(sprmCFBold, {1}))
+                .paragraph(0, Sprm(sprmPJc80, {1}));
+  const Streams streams = StreamsOf(doc);
+  const size_t page = FirstPage(streams, FibPair::PlcfBteChpx);
+  const uint32_t fcInsideMark = U32At(streams.word, kFcMin) + 4 * kBytesPerWideChar - 1;
+  doc.patch("WordDocument", static_cast<uint32_t>(page + kCbPlcCp), U32Bytes(fcInsideMark));
+  for (const HostOptions& options : {HostOptions{}, HostOptions{.answerBreak = StopEverywhere}}) {
+    const Recorder text = TextCalls(ReadThrough(doc, options).recorder);
+    const std::vector<Event>& events = text.events;
+    const auto two = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.text == u"two"; });
+    const auto centred = std::find_if(events.begin(), two, [](const Event& e) {
+      return e.call == "SOSetAttribute" && e.args[0] == AttrAlignment && e.args[1] == HostAlignCentre;
+    });
+    EXPECT_NE(centred, two) << text.Render();
+    EXPECT_TRUE(text.Of("SOReportError").empty());
   }
 }
 
