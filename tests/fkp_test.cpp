@@ -15,6 +15,12 @@
 #include "support/bytes.h"
 #include "support/raw_instance.h"
 
+// GoogleTest finds a printer in the namespace of the record it prints.
+void PrintTo(const W97Bin& bin, std::ostream* out);
+void PrintTo(const W97Bin& bin, std::ostream* out) {
+  *out << "{pn " << bin.pn << " fc " << bin.fcFirst << " to " << bin.fcLim << "}";
+}
+
 namespace {
 
 // ---- Bytes of the document ----
@@ -98,7 +104,7 @@ void LoadPieceWindow(W97Story* story, uint32_t iPcdBase, uint32_t iPcdLast, uint
 
 // ---- Bin tables ----
 
-TEST(BinTable, AnswersThePageOfTheBinHoldingEachPosition) {
+TEST(BinTable, AnswersThePageAndRangeOfTheBinHoldingEachPosition) {
   RawInstance raw;
   Bytes table;
   table.padTo(0x20);
@@ -107,20 +113,22 @@ TEST(BinTable, AnswersThePageOfTheBinHoldingEachPosition) {
   raw.SetTableStream(table.data());
 
   struct Case {
-    uint32_t fc, pn;
+    uint32_t fc;
+    W97Bin bin;
   };
   const Case cases[] = {
-      {50, 7},  // before the first bin: the scan from FC[1] stops at bin 0
-      {100, 7},        {199, 7}, {200, 9}, {299, 9}, {300, 10}, {399, 10}, {400, 0},  // past the last bin
-      {0xFFFFFFFF, 0},
+      {50, {7, 100, 200}},  // before the first bin: the scan from FC[1] stops at bin 0
+      {100, {7, 100, 200}},    {199, {7, 100, 200}},  {200, {9, 200, 300}}, {299, {9, 200, 300}},
+      {300, {10, 300, 400}},   {399, {10, 300, 400}}, {400, {0, 0, 0}},  // past the last bin
+      {0xFFFFFFFF, {0, 0, 0}},
   };
   W97BteWindow shared = raw.doc().bteChpx;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fc);
     W97BteWindow fresh = raw.doc().bteChpx;
-    EXPECT_EQ(prop_finder(&fresh, fcPlus4, c.fc, raw.proc), c.pn);
+    EXPECT_EQ(prop_finder(&fresh, fcPlus4, c.fc, raw.proc), c.bin);
     // A window that earlier look-ups have filled answers the same.
-    EXPECT_EQ(prop_finder(&shared, fcPlus4, c.fc, raw.proc), c.pn);
+    EXPECT_EQ(prop_finder(&shared, fcPlus4, c.fc, raw.proc), c.bin);
   }
 }
 
@@ -132,9 +140,9 @@ TEST(BinTable, ATableOfZeroFcsAnswersItsOwnMark) {
   raw.SetTableStream(table.data());
   for (uint32_t fc : {0u, 1000u}) {
     W97BteWindow zeros = raw.doc().bteChpx;
-    EXPECT_EQ(prop_finder(&zeros, fcZeros, fc, raw.proc), kPnAllZeroTable) << fc;
+    EXPECT_EQ(prop_finder(&zeros, fcZeros, fc, raw.proc).pn, kPnAllZeroTable) << fc;
     W97BteWindow none = raw.doc().btePapx;
-    EXPECT_EQ(prop_finder(&none, fcNone, fc, raw.proc), 0u) << fc;
+    EXPECT_EQ(prop_finder(&none, fcNone, fc, raw.proc), (W97Bin{0, 0, 0})) << fc;
   }
 }
 
@@ -149,22 +157,22 @@ TEST(BinTable, APositionOutsideTheWindowCachesUpTo84BinsFromItsBin) {
   const uint32_t fcPlus4 = AppendBinTable(table, &bins, fcs, pns);
   raw.SetTableStream(table.data());
 
-  EXPECT_EQ(prop_finder(&bins, fcPlus4, 1105, raw.proc), 60u);  // bin 10
+  EXPECT_EQ(prop_finder(&bins, fcPlus4, 1105, raw.proc), (W97Bin{60, 1100, 1110}));  // bin 10
   EXPECT_EQ(bins.iBinFirst, 10u);
   EXPECT_EQ(bins.cBinCached, kBinWindow);
   EXPECT_EQ(bins.rgfc[0], 1100u);
 
-  EXPECT_EQ(prop_finder(&bins, fcPlus4, 2505, raw.proc), 200u);  // bin 150, past the window
+  EXPECT_EQ(prop_finder(&bins, fcPlus4, 2505, raw.proc).pn, 200u);  // bin 150, past the window
   EXPECT_EQ(bins.iBinFirst, 150u);
   EXPECT_EQ(bins.cBinCached, 50u);  // the bins left in the table
 
   // Inside the window the answer needs no input: it holds with the table stream gone.
   raw.SetTableStream({});
-  EXPECT_EQ(prop_finder(&bins, fcPlus4, 2605, raw.proc), 210u);
-  EXPECT_EQ(prop_finder(&bins, fcPlus4, 2999, raw.proc), 249u);
+  EXPECT_EQ(prop_finder(&bins, fcPlus4, 2605, raw.proc), (W97Bin{210, 2600, 2610}));
+  EXPECT_EQ(prop_finder(&bins, fcPlus4, 2999, raw.proc).pn, 249u);
 
   raw.SetTableStream(table.data());
-  EXPECT_EQ(prop_finder(&bins, fcPlus4, 3000, raw.proc), 0u);  // past the table's last bin
+  EXPECT_EQ(prop_finder(&bins, fcPlus4, 3000, raw.proc).pn, 0u);  // past the table's last bin
 }
 
 // ---- Pages and the run cursor ----
@@ -182,24 +190,24 @@ std::ostream& operator<<(std::ostream& out, const Cursor& c) {
 }
 Cursor CursorOf(const W97FkpCache& cache) { return {RunFcLim(&cache), RunBx(&cache), cache.cRunLeft}; }
 
-W97FkpCache CacheWanting(FkpKind kind, uint32_t pn) {
+W97FkpCache CacheWanting(FkpKind kind, const W97Bin& bin) {
   W97FkpCache cache{};
   cache.kind = kind;
-  cache.pnWanted = pn;
+  cache.wanted = bin;
   return cache;
 }
 
 TEST(FormattingPage, PutsTheCursorOnTheRunHoldingThePosition) {
   RawInstance raw;
-  raw.SetWordDocument(WordDocument(FkpChpx, {{kPn, {.fcs = {1000, 1010, 1030, 1060}, .bxs = {5, 0, 9}}}}));
+  raw.SetWordDocument(WordDocument(FkpChpx, {{kPn, {.fcs = {1000, 1010, 1030, 1060}, .bxs = {50, 0, 90}}}}));
   struct Case {
     uint32_t fc;
     Cursor cursor;
   };
-  const Case cases[] = {{1000, {1010, 5, 3}}, {1009, {1010, 5, 3}}, {1010, {1030, 0, 2}}, {1059, {1060, 9, 1}}};
+  const Case cases[] = {{1000, {1010, 50, 3}}, {1009, {1010, 50, 3}}, {1010, {1030, 0, 2}}, {1059, {1060, 90, 1}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fc);
-    W97FkpCache cache = CacheWanting(FkpChpx, kPn);
+    W97FkpCache cache = CacheWanting(FkpChpx, {kPn, 1000, 1060});
     load_fkp(&cache, c.fc, &raw.doc().bteChpx, 0, raw.proc);
     EXPECT_EQ(CursorOf(cache), c.cursor);
     EXPECT_EQ(cache.pnLoaded, kPn);
@@ -212,10 +220,10 @@ TEST(FormattingPage, PutsTheCursorOnTheRunHoldingThePosition) {
 
 TEST(FormattingPage, StepsThroughTheRunsAndStopsOnTheLast) {
   RawInstance raw;
-  raw.SetWordDocument(WordDocument(FkpChpx, {{kPn, {.fcs = {1000, 1010, 1030, 1060}, .bxs = {5, 0, 9}}}}));
-  W97FkpCache cache = CacheWanting(FkpChpx, kPn);
+  raw.SetWordDocument(WordDocument(FkpChpx, {{kPn, {.fcs = {1000, 1010, 1030, 1060}, .bxs = {50, 0, 90}}}}));
+  W97FkpCache cache = CacheWanting(FkpChpx, {kPn, 1000, 1060});
   load_fkp(&cache, 1000, &raw.doc().bteChpx, 0, raw.proc);
-  const Cursor steps[] = {{1030, 0, 2}, {1060, 9, 1}, {1060, 9, 0}, {1060, 9, 0}};
+  const Cursor steps[] = {{1030, 0, 2}, {1060, 90, 1}, {1060, 90, 0}, {1060, 90, 0}};
   for (const Cursor& expected : steps) {
     StepRun(&cache);
     EXPECT_EQ(CursorOf(cache), expected);
@@ -224,15 +232,15 @@ TEST(FormattingPage, StepsThroughTheRunsAndStopsOnTheLast) {
 
 TEST(FormattingPage, AParagraphPageStepsThirteenBytesPerRun) {
   RawInstance raw;
-  raw.SetWordDocument(WordDocument(FkpPapx, {{kPn, {.fcs = {2000, 2100, 2200, 2300}, .bxs = {7, 11, 13}}}}));
-  W97FkpCache cache = CacheWanting(FkpPapx, kPn);
+  raw.SetWordDocument(WordDocument(FkpPapx, {{kPn, {.fcs = {2000, 2100, 2200, 2300}, .bxs = {70, 110, 130}}}}));
+  W97FkpCache cache = CacheWanting(FkpPapx, {kPn, 2000, 2300});
   load_fkp(&cache, 2150, &raw.doc().btePapx, 0, raw.proc);
-  EXPECT_EQ(CursorOf(cache), (Cursor{2200, 11, 2}));
+  EXPECT_EQ(CursorOf(cache), (Cursor{2200, 110, 2}));
   // A copy keeps its own cursor on its own page.
   W97FkpCache copy = cache;
   StepRun(&copy);
-  EXPECT_EQ(CursorOf(copy), (Cursor{2300, 13, 1}));
-  EXPECT_EQ(CursorOf(cache), (Cursor{2200, 11, 2}));
+  EXPECT_EQ(CursorOf(copy), (Cursor{2300, 130, 1}));
+  EXPECT_EQ(CursorOf(cache), (Cursor{2200, 110, 2}));
 }
 
 TEST(FormattingPage, APositionAtThePagesLastFcLoadsTheNextPage) {
@@ -241,50 +249,129 @@ TEST(FormattingPage, APositionAtThePagesLastFcLoadsTheNextPage) {
   const uint32_t fcPlus4 = AppendBinTable(table, &raw.doc().bteChpx, {1000, 1060, 1200}, {3, 4});
   raw.SetTableStream(table.data());
   raw.SetWordDocument(WordDocument(
-      FkpChpx, {{3, {.fcs = {1000, 1030, 1060}, .bxs = {1, 2}}}, {4, {.fcs = {1060, 1100, 1200}, .bxs = {3, 4}}}}));
-  W97FkpCache cache = CacheWanting(FkpChpx, 3);
+      FkpChpx, {{3, {.fcs = {1000, 1030, 1060}, .bxs = {10, 20}}}, {4, {.fcs = {1060, 1100, 1200}, .bxs = {30, 40}}}}));
+  W97FkpCache cache = CacheWanting(FkpChpx, {3, 1000, 1060});
   load_fkp(&cache, 1060, &raw.doc().bteChpx, fcPlus4, raw.proc);
   EXPECT_EQ(cache.pnLoaded, 4u);
   EXPECT_EQ(cache.fcFirst, 1060u);
-  EXPECT_EQ(CursorOf(cache), (Cursor{1100, 3, 2}));
+  EXPECT_EQ(CursorOf(cache), (Cursor{1100, 30, 2}));
 }
 
-TEST(DamagedPage, APageThatCannotBeUsedLeavesTheCacheWithoutRuns) {
-  constexpr uint32_t kGoodPn = 1;
-  const Page good{.fcs = {500, 600}, .bxs = {4}};
+TEST(FormattingPage, APageNarrowerThanItsBinReachesTheBinsEnds) {
+  // Writers end a page before the next bin's first FC where no text lies between.
+  RawInstance raw;
+  raw.SetWordDocument(WordDocument(FkpChpx, {{kPn, {.fcs = {1010, 1030, 1060}, .bxs = {50, 90}}}}));
+  struct Case {
+    uint32_t fc;
+    Cursor cursor;
+  };
+  const Case cases[] = {{1000, {1030, 50, 2}}, {1030, {1100, 90, 1}}, {1099, {1100, 90, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fc);
+    W97FkpCache cache = CacheWanting(FkpChpx, {kPn, 1000, 1100});
+    load_fkp(&cache, c.fc, &raw.doc().bteChpx, 0, raw.proc);
+    EXPECT_EQ(CursorOf(cache), c.cursor);
+    EXPECT_EQ(cache.fcFirst, 1000u);
+    EXPECT_EQ(cache.fcLast, 1100u);
+    EXPECT_EQ(cache.fSubstitute, 0);
+  }
+  EXPECT_EQ(raw.damageReports, 0);
+}
+
+// ---- Damaged pages ----
+
+// Three bins of one kind: a sound page, the page under test, and a sound page after it. The page
+// under test lies last in the stream, so that it can be cut short alone.
+constexpr uint32_t kPnBefore = 1;
+constexpr uint32_t kPnAfter = 2;
+constexpr uint32_t kDamagedFirst = 1000;
+constexpr uint32_t kDamagedLim = 1080;
+const Page kPageBefore{.fcs = {500, 600, kDamagedFirst}, .bxs = {40, 0}};
+const Page kPageAfter{.fcs = {kDamagedLim, 1100, 1200}, .bxs = {0, 60}};
+
+struct DamagedBins {
+  RawInstance raw;
+  uint32_t fcPlus4;
+  W97Bin damaged;
+
+  DamagedBins(FkpKind kind, uint32_t pn, std::vector<uint8_t> document) : damaged{pn, kDamagedFirst, kDamagedLim} {
+    Bytes table;
+    fcPlus4 = AppendBinTable(table, Bins(), {500, kDamagedFirst, kDamagedLim, 1200}, {kPnBefore, pn, kPnAfter});
+    raw.SetTableStream(table.data());
+    raw.SetWordDocument(std::move(document));
+    cache = CacheWanting(kind, {kPnBefore, 500, kDamagedFirst});
+  }
+  W97BteWindow* Bins() { return &raw.doc().bteChpx; }
+  void Load(uint32_t fc) { load_fkp(&cache, fc, Bins(), fcPlus4, raw.proc); }
+
+  W97FkpCache cache;
+};
+
+// A page whose bytes are the given ones, between the two sound pages.
+std::vector<uint8_t> Between(FkpKind kind, const std::vector<uint8_t>& page) {
+  std::vector<uint8_t> bytes = WordDocument(kind, {{kPnBefore, kPageBefore}, {kPnAfter, kPageAfter}});
+  std::copy(page.begin(), page.end(), bytes.begin() + kPn * kFkpBytes);
+  return bytes;
+}
+
+TEST(DamagedPage, IsReplacedByItsBinsRangeAsOneRunWithoutAnException) {
   struct Case {
     const char* what;
     FkpKind kind;
     uint32_t pn;
     std::vector<uint8_t> document;
   };
-  const Page chpxCrun255{.fcs = {1000, 1010}, .bxs = {5}, .crun = 255};
-  const Page papxCrun30{.fcs = {1000, 1010}, .bxs = {5}, .crun = static_cast<uint8_t>(kMaxRunsPapx + 1)};
-  std::vector<uint8_t> shortPage = WordDocument(FkpChpx, {{kGoodPn, good}, {kPn, {.fcs = {1000, 1010}, .bxs = {5}}}});
-  shortPage.resize(kPn * kFkpBytes + 100);
+  const auto page = [](FkpKind kind, const Page& p) { return Between(kind, PageBytes(kind, p)); };
+  std::vector<uint8_t> cutShort = page(FkpChpx, {.fcs = {1000, 1010, 1080}, .bxs = {7, 8}});
+  cutShort.resize(kPn * kFkpBytes + 100);
   const Case cases[] = {
-      {"crun 255", FkpChpx, kPn, WordDocument(FkpChpx, {{kGoodPn, good}, {kPn, chpxCrun255}})},
+      {"no runs (a page of zeros)", FkpChpx, kPn, Between(FkpChpx, std::vector<uint8_t>(kFkpBytes, 0))},
+      {"a page of 0xFF", FkpPapx, kPn, Between(FkpPapx, std::vector<uint8_t>(kFkpBytes, 0xFF))},
       {"more runs than a paragraph page holds", FkpPapx, kPn,
-       WordDocument(FkpPapx, {{kGoodPn, good}, {kPn, papxCrun30}})},
-      {"a page cut short", FkpChpx, kPn, shortPage},
-      {"a page past 4 GB", FkpChpx, 0x00800000, WordDocument(FkpChpx, {{kGoodPn, good}})},
+       page(FkpPapx, {.fcs = {1000, 1010}, .bxs = {5}, .crun = static_cast<uint8_t>(kMaxRunsPapx + 1)})},
+      {"a first FC before the bin's", FkpChpx, kPn, page(FkpChpx, {.fcs = {990, 1010, 1080}, .bxs = {7, 8}})},
+      {"a first FC past the bin's end", FkpChpx, kPn, page(FkpChpx, {.fcs = {1090, 1095, 1100}, .bxs = {7, 8}})},
+      {"a last FC past the bin's", FkpChpx, kPn, page(FkpChpx, {.fcs = {1000, 1010, 1090}, .bxs = {7, 8}})},
+      {"FCs that fall", FkpChpx, kPn, page(FkpChpx, {.fcs = {1000, 1050, 1020, 1080}, .bxs = {7, 8, 9}})},
+      {"an FC that does not rise", FkpPapx, kPn, page(FkpPapx, {.fcs = {1000, 1030, 1030, 1080}, .bxs = {7, 8, 9}})},
+      // Two runs: the FCs take 12 bytes, so word offset 5 (byte 10) lies among them.
+      {"an exception among the FCs", FkpChpx, kPn, page(FkpChpx, {.fcs = {1000, 1010, 1080}, .bxs = {100, 5}})},
+      // Two paragraph runs: FCs and BX entries take 12 + 26 bytes, so byte 36 lies among them.
+      {"an exception among the BX entries", FkpPapx, kPn, page(FkpPapx, {.fcs = {1000, 1010, 1080}, .bxs = {100, 18}})},
+      {"a page cut short", FkpChpx, kPn, cutShort},
+      {"a page past 4 GB", FkpChpx, 0x00800000, Between(FkpChpx, {})},
+      {"page 0, which holds the header", FkpChpx, 0, Between(FkpChpx, {})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RawInstance raw;
-    raw.SetWordDocument(c.document);
-    W97FkpCache cache = CacheWanting(c.kind, kGoodPn);
-    load_fkp(&cache, 500, &raw.doc().bteChpx, 0, raw.proc);
-    ASSERT_EQ(CursorOf(cache), (Cursor{600, 4, 1}));
+    DamagedBins bins(c.kind, c.pn, c.document);
+    bins.Load(900);
+    ASSERT_EQ(CursorOf(bins.cache), (Cursor{kDamagedFirst, 0, 1}));
 
-    cache.pnWanted = c.pn;
-    load_fkp(&cache, 1000, &raw.doc().bteChpx, 0, raw.proc);
-    EXPECT_EQ(cache.crun, 0);
-    EXPECT_EQ(cache.pnLoaded, 0u);
-    // Nothing of the page before shows through.
-    EXPECT_EQ(CursorOf(cache), (Cursor{0, 0, 0}));
-    EXPECT_EQ(cache.fcLast, 0u);
-    EXPECT_EQ(raw.damageReports, 1);
+    // The stretch the damaged page covers is one run with no exception, which ends where the
+    // bin does.
+    bins.Load(kDamagedFirst + 10);
+    EXPECT_EQ(bins.cache.fSubstitute, 1);
+    EXPECT_EQ(bins.cache.pnLoaded, c.pn);
+    EXPECT_EQ(CursorOf(bins.cache), (Cursor{kDamagedLim, 0, 1}));
+    EXPECT_EQ(bins.cache.fcFirst, kDamagedFirst);
+    EXPECT_EQ(bins.cache.fcLast, kDamagedLim);
+    EXPECT_EQ(bins.raw.damageReports, 1);
+
+    // Stepping off it leads to the next bin's page, read as if nothing had happened.
+    StepRun(&bins.cache);
+    bins.Load(RunFcLim(&bins.cache));
+    EXPECT_EQ(bins.cache.fSubstitute, 0);
+    EXPECT_EQ(bins.cache.pnLoaded, kPnAfter);
+    EXPECT_EQ(CursorOf(bins.cache), (Cursor{1100, 0, 2}));
+
+    // Loaded again, by this cache or another story's, the page is not reported again.
+    bins.cache.wanted = bins.damaged;
+    bins.Load(kDamagedFirst);
+    W97FkpCache other = CacheWanting(c.kind, bins.damaged);
+    load_fkp(&other, kDamagedLim - 1, bins.Bins(), bins.fcPlus4, bins.raw.proc);
+    EXPECT_EQ(CursorOf(other), (Cursor{kDamagedLim, 0, 1}));
+    EXPECT_EQ(bins.raw.damageReports, 1);
   }
 }
 
@@ -294,35 +381,39 @@ TEST(DamagedPage, PagesFullToTheirKindsLimitAreSound) {
     const uint32_t crun = kind == FkpChpx ? kMaxRunsChpx : kMaxRunsPapx;
     Page page;
     for (uint32_t i = 0; i <= crun; ++i) page.fcs.push_back(1000 + 2 * i);
-    for (uint32_t i = 0; i < crun; ++i) page.bxs.push_back(static_cast<uint8_t>(i + 1));
+    // The exceptions lie after the arrays, whose end is at most byte 510.
+    for (uint32_t i = 0; i < crun; ++i) page.bxs.push_back(255);
     RawInstance raw;
     raw.SetWordDocument(WordDocument(kind, {{kPn, page}}));
-    W97FkpCache cache = CacheWanting(kind, kPn);
+    W97FkpCache cache = CacheWanting(kind, {kPn, 1000, 1000 + 2 * crun});
     load_fkp(&cache, 1000 + 2 * crun - 1, &raw.doc().bteChpx, 0, raw.proc);
     EXPECT_EQ(cache.crun, crun);
-    EXPECT_EQ(CursorOf(cache), (Cursor{1000 + 2 * crun, static_cast<uint8_t>(crun), 1}));
+    EXPECT_EQ(cache.fSubstitute, 0);
+    EXPECT_EQ(CursorOf(cache), (Cursor{1000 + 2 * crun, 255, 1}));
     EXPECT_EQ(raw.damageReports, 0);
   }
 }
 
-TEST(DamagedPage, FcsOutOfOrderDoNotSendTheCursorAstray) {
+TEST(DamagedPage, EachIsReportedOnceWhateverTheirNumber) {
+  // More damaged pages than the document remembers: the ones beyond are not reported, so that
+  // none is reported twice.
+  constexpr uint32_t kPages = kDamagedPagesKept + 8;
+  std::vector<uint32_t> fcs, pns;
+  for (uint32_t i = 0; i <= kPages; ++i) fcs.push_back(1000 + 10 * i);
+  for (uint32_t i = 0; i < kPages; ++i) pns.push_back(10 + i);
   RawInstance raw;
-  // The second run would end before it starts.
-  raw.SetWordDocument(WordDocument(FkpChpx, {{kPn, {.fcs = {1000, 1050, 1020, 1080}, .bxs = {1, 2, 3}}}}));
-  struct Case {
-    uint32_t fc;
-    Cursor cursor;
-  };
-  // The backward run holds nothing: a position at or after 1050 belongs to the run after it.
-  const Case cases[] = {{1030, {1050, 1, 3}}, {1050, {1080, 3, 1}}, {1079, {1080, 3, 1}}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.fc);
-    W97FkpCache cache = CacheWanting(FkpChpx, kPn);
-    load_fkp(&cache, c.fc, &raw.doc().bteChpx, 0, raw.proc);
-    EXPECT_EQ(CursorOf(cache), c.cursor);
-    EXPECT_EQ(cache.fcLast, 1080u);
+  Bytes table;
+  const uint32_t fcPlus4 = AppendBinTable(table, &raw.doc().bteChpx, fcs, pns);
+  raw.SetTableStream(table.data());
+  raw.SetWordDocument(std::vector<uint8_t>((10 + kPages) * kFkpBytes, 0));
+  for (int round = 0; round < 2; ++round) {
+    for (uint32_t i = 0; i < kPages; ++i) {
+      W97FkpCache cache = CacheWanting(FkpChpx, prop_finder(&raw.doc().bteChpx, fcPlus4, fcs[i], raw.proc));
+      load_fkp(&cache, fcs[i], &raw.doc().bteChpx, fcPlus4, raw.proc);
+      EXPECT_EQ(CursorOf(cache), (Cursor{fcs[i + 1], 0, 1}));
+    }
+    EXPECT_EQ(raw.damageReports, static_cast<int>(kDamagedPagesKept));
   }
-  EXPECT_EQ(raw.damageReports, 3);  // once per read of the page
 }
 
 // ---- The current character and the character finder ----
@@ -358,17 +449,17 @@ TEST(CharacterFinder, LoadsThePageOfTheCurrentCharacter) {
   Bytes table;
   raw.doc().fcPlcfBteChpx = AppendBinTable(table, &raw.doc().bteChpx, {0x600, 0x700}, {2});
   raw.SetTableStream(table.data());
-  raw.SetWordDocument(WordDocument(FkpChpx, {{2, {.fcs = {0x600, 0x610, 0x620, 0x700}, .bxs = {1, 2, 3}}}}));
+  raw.SetWordDocument(WordDocument(FkpChpx, {{2, {.fcs = {0x600, 0x610, 0x620, 0x700}, .bxs = {10, 20, 30}}}}));
   raw.story->rgFc[0] = 0x40000C00;  // 8-bit text at 0x600
   raw.story->ichRead = 20;
   character_prop_finder(raw.proc);
   const W97FkpCache& cache = raw.story->fkpChpx;
   EXPECT_EQ(cache.kind, FkpChpx);
   EXPECT_EQ(cache.pnLoaded, 2u);
-  EXPECT_EQ(CursorOf(cache), (Cursor{0x620, 2, 2}));
+  EXPECT_EQ(CursorOf(cache), (Cursor{0x620, 20, 2}));
 }
 
-TEST(CharacterFinder, ATableOfZeroFcsMeansPageZero) {
+TEST(CharacterFinder, ATableOfZeroFcsMeansNoPage) {
   RawInstance raw;
   Bytes table;
   raw.doc().fcPlcfBteChpx = AppendBinTable(table, &raw.doc().bteChpx, {0, 0}, {2});
@@ -376,8 +467,9 @@ TEST(CharacterFinder, ATableOfZeroFcsMeansPageZero) {
   raw.SetWordDocument(WordDocument(FkpChpx, {{2, {.fcs = {0x600, 0x700}, .bxs = {1}}}}));
   raw.story->rgFc[0] = 0x600;
   character_prop_finder(raw.proc);
-  EXPECT_EQ(raw.story->fkpChpx.pnWanted, 0u);
+  EXPECT_EQ(raw.story->fkpChpx.wanted, (W97Bin{0, 0, 0}));
   EXPECT_EQ(raw.story->fkpChpx.crun, 0);
+  EXPECT_EQ(CursorOf(raw.story->fkpChpx), (Cursor{0, 0, 0}));
   EXPECT_EQ(raw.damageReports, 0);
 }
 
@@ -398,7 +490,8 @@ class PieceFinders : public testing::Test {
     raw_.doc().fcPlcfBtePapx = AppendBinTable(table, &raw_.doc().btePapx, {kPieceFc, fcPagesEnd}, {kPapxPn});
     raw_.SetTableStream(table.data());
     const uint32_t fcMarkEnd = markPiece ? PieceEndFc(*markPiece) : PieceFc(kPieces + 50);
-    raw_.SetWordDocument(WordDocument(FkpPapx, {{kPapxPn, {.fcs = {kPieceFc, fcMarkEnd, fcPagesEnd}, .bxs = {8, 9}}}}));
+    raw_.SetWordDocument(
+        WordDocument(FkpPapx, {{kPapxPn, {.fcs = {kPieceFc, fcMarkEnd, fcPagesEnd}, .bxs = {80, 90}}}}));
     LoadPieceWindow(raw_.story, 0, iPcdLast, cPcd);
   }
 
@@ -414,7 +507,7 @@ TEST_F(PieceFinders, TheParagraphsModifierIsThatOfThePieceHoldingItsMark) {
     paragraph_prop_finder(raw_.proc);
     EXPECT_EQ(raw_.story->prmCur, PiecePrm(markPiece));
     // The paragraph cursor is on the run that ends just after the mark.
-    EXPECT_EQ(CursorOf(raw_.story->fkpPapx), (Cursor{PieceEndFc(markPiece), 8, 2}));
+    EXPECT_EQ(CursorOf(raw_.story->fkpPapx), (Cursor{PieceEndFc(markPiece), 80, 2}));
     EXPECT_EQ(raw_.damageReports, 0);
   }
 }

@@ -3,6 +3,7 @@
 // on, the one-time work before the text, and tables too long for 16-bit indexes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -11,7 +12,10 @@
 #include <vector>
 
 #include "structure/definition_records.h"
+#include "structure/fkp_records.h"
+#include "structure/plc_layout.h"
 #include "structure/story.h"
+#include "tables/alignment.h"
 #include "text_fixture.h"
 
 namespace {
@@ -343,8 +347,23 @@ TEST(ReadCall, ReferencesBookmarksAndFieldsAtTheFirstCharacterAreNoDamage) {
   EXPECT_EQ(order, (std::vector<std::vector<uint32_t>>{{TagBookmark, 0}, {NoteKindFootnote, StoryFootnotes | 1}}));
 }
 
-// A character page whose last run ends before the bins say the page does: the run cursor finds
-// that run again at every look-up, and its end is always the next character.
+TEST(ReadCall, TextThatTheStreamCutsShortEndsTheDocumentAsDamaged) {
+  // A reading cut short makes a few thousand calls at most, however long the header says the
+  // document is; one that runs on until the claimed text is spent makes hundreds of thousands.
+  constexpr size_t kCallsOfAShortReading = 10000;
+  const Doc plain = Doc().text("abc").paragraph().text("def").paragraph();
+  const uint32_t fcText = U32At(StreamsOf(plain).word, kFcMin);
+  const ReadOutcome read = ReadThrough(Doc(plain).truncateWordDocument(fcText + 5));
+  const Recorder text = TextCalls(read.recorder);
+  // The text can be read no further than the stream holds it.
+  EXPECT_EQ(Shown(text.events), "abc/d$");
+  EXPECT_FALSE(text.Of("SOReportError").empty());
+  EXPECT_EQ(read.reads, std::vector<int32_t>{VwReadEnd});
+  EXPECT_LT(read.recorder.events.size(), kCallsOfAShortReading);
+}
+
+// A character page whose last run ends before its bin does: the bytes between hold text all the
+// same, which the page's last run takes.
 Doc WithCharacterPageEndingAt(Doc doc, uint32_t cp) {
   const Streams streams = StreamsOf(doc);
   const size_t page = FirstPage(streams, FibPair::PlcfBteChpx);
@@ -352,11 +371,9 @@ Doc WithCharacterPageEndingAt(Doc doc, uint32_t cp) {
   return doc.patch("WordDocument", static_cast<uint32_t>(page + 4 * crun), U32Bytes(U32At(streams.word, kFcMin) + cp));
 }
 
-// Two runs of a character page that end one byte into the wide character "c": the end of each is
-// the next character, so the run cursor steps through them without the position moving on, and
-// the look-up at the page's last run places it on the first of them again. The header claims far
-// more text than the pieces hold, so the passes that the claimed text allows cannot end the loop
-// in time.
+// Two runs of a character page that end one byte into the wide character "c", the second one
+// empty. The header claims far more text than the pieces hold, so that a reading that went round
+// these runs would not be ended by the passes that the claimed text allows.
 Doc WithRunsEndingInsideAWideCharacter() {
   constexpr uint32_t kClaimedText = 100000;
   Doc doc = Doc()
@@ -375,31 +392,96 @@ Doc WithRunsEndingInsideAWideCharacter() {
   return doc;
 }
 
-TEST(ReadCall, AReadingThatCannotGoOnEndsTheDocumentAsDamaged) {
-  // A reading cut short makes a few thousand calls at most, however long the header says the
-  // document is; one that runs on until the claimed text is spent makes hundreds of thousands.
-  constexpr size_t kCallsOfAShortReading = 10000;
-  const Doc plain = Doc().text("abc").paragraph().text("def").paragraph();
-  const uint32_t fcText = U32At(StreamsOf(plain).word, kFcMin);
+// Wide text of more runs than a character page holds, whose bin table ends the first bin one
+// byte into a character: the first page, which ends before its bin, reaches it, and the second,
+// which begins before its bin, is damaged.
+Doc WithBinEndingInsideAWideCharacter(std::string* shown) {
+  Doc doc = Doc().piece({.encoding = Encoding::Unicode});
+  for (uint32_t k = 0; k < 2 * kMaxRunsChpx; ++k) {
+    if (k % 2 == 0) {
+      doc.run("y", Sprm(sprmCFBold, {1}));
+    } else {
+      doc.text("x");
+    }
+    *shown += k % 2 == 0 ? "y" : "x";
+  }
+  *shown += "/$";
+  doc.paragraph();
+  const Streams streams = StreamsOf(doc);
+  const uint32_t fcSecondBin = PairFc(streams.word, FibPair::PlcfBteChpx) + kCbPlcCp;
+  return doc.patch("1Table", fcSecondBin, U32Bytes(U32At(streams.table, fcSecondBin) + 1));
+}
+
+TEST(ReadCall, RunsThatEndBehindTheReaderDoNotHoldItBack) {
+  // Once the reader has passed the end of a page's last run, or a run ends inside the character
+  // it stands on, looking the run up again gave the same end, a limit of no characters, again
+  // and again: the reading went round it until its guard ended the document.
+  std::string acrossBins;
+  const Doc binInsideCharacter = WithBinEndingInsideAWideCharacter(&acrossBins);
   const struct {
     const char* what;
     Doc doc;
     std::string shown;
+    size_t reports;
   } cases[] = {
-      {"the text can be read no further than the stream holds it", Doc(plain).truncateWordDocument(fcText + 5),
-       "abc/d$"},
-      {"the formatting of the next character is never found", WithCharacterPageEndingAt(Doc(plain), 2), "ab$"},
-      {"the run cursor goes round runs that end inside a character", WithRunsEndingInsideAWideCharacter(), "ab$"},
+      {"a bin that ends inside a wide character", binInsideCharacter, acrossBins, 1},
+      {"a character page that ends before its bin",
+       WithCharacterPageEndingAt(Doc().text("abc").paragraph().text("def").paragraph(), 2), "abc/def/$", 0},
+      // Reported: the page, whose empty run makes it damaged, and the text that the header
+      // claims beyond the pieces.
+      {"runs that end inside a wide character", WithRunsEndingInsideAWideCharacter(), "abcdef/$", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const ReadOutcome read = ReadThrough(c.doc);
     const Recorder text = TextCalls(read.recorder);
     EXPECT_EQ(Shown(text.events), c.shown);
-    EXPECT_FALSE(text.Of("SOReportError").empty());
-    EXPECT_EQ(read.reads, std::vector<int32_t>{VwReadEnd});
-    EXPECT_LT(read.recorder.events.size(), kCallsOfAShortReading);
+    EXPECT_EQ(text.Of("SOReportError").size(), c.reports);
   }
+}
+
+TEST(ReadCall, ARunAndAParagraphThatEndInOneCharacterAreOneLimit) {
+  // The run that ends with the first paragraph's mark ends one byte into the wide mark: both
+  // ends fall after the mark, and the second paragraph's formatting goes out there, whether the
+  // host stops at the mark or not.
+  Doc doc = Doc()
+                .piece({.encoding = Encoding::Unicode})
+                .text("one")
+                .paragraph()
+                .run("two", Sprm(sprmCFBold, {1}))
+                .paragraph(0, Sprm(sprmPJc80, {1}));
+  const Streams streams = StreamsOf(doc);
+  const size_t page = FirstPage(streams, FibPair::PlcfBteChpx);
+  const uint32_t fcInsideMark = U32At(streams.word, kFcMin) + 4 * kBytesPerWideChar - 1;
+  doc.patch("WordDocument", static_cast<uint32_t>(page + kCbPlcCp), U32Bytes(fcInsideMark));
+  for (const HostOptions& options : {HostOptions{}, HostOptions{.answerBreak = StopEverywhere}}) {
+    const Recorder text = TextCalls(ReadThrough(doc, options).recorder);
+    const std::vector<Event>& events = text.events;
+    const auto two = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.text == u"two"; });
+    const auto centred = std::find_if(events.begin(), two, [](const Event& e) {
+      return e.call == "SOSetAttribute" && e.args[0] == AttrAlignment && e.args[1] == HostAlignCentre;
+    });
+    EXPECT_NE(centred, two) << text.Render();
+    EXPECT_TRUE(text.Of("SOReportError").empty());
+  }
+}
+
+TEST(ReadCall, TextThatNoBinHoldsIsReadToItsEnd) {
+  // A damaged piece table puts the text at the stream's first byte, and the document has no
+  // character bins: the cache holds no page, whose run end (0) was the next character's FC, a
+  // limit of no characters at every look-up.
+  Doc doc = Doc().text("abcdef").paragraph().fibPair(FibPair::PlcfBteChpx, 0, 0);
+  const Streams streams = StreamsOf(doc);
+  // The CLX is the piece table alone: its kind byte, its length, two CPs, then the piece's
+  // flags and the fc, which bit 30 marks as 8-bit text at fc / 2.
+  const uint32_t fcPiece = PairFc(streams.word, FibPair::Clx) + 1 + 4 + 2 * kCbPlcCp + 2;
+  doc.patch("1Table", fcPiece, U32Bytes(0x40000000));
+  const Recorder text = TextCalls(ReadThrough(doc).recorder);
+  // The first characters are the header's own first bytes: its magic number 0xA5EC and version
+  // 193, and the document ends.
+  const std::string shown = Shown(text.events);
+  EXPECT_EQ(shown.substr(0, 3), "\xEC\xA5\xC1") << text.Render();
+  EXPECT_EQ(shown.back(), '$');
 }
 
 TEST(ReadCall, TheOneTimeWorkComesBeforeTheTextAndOnlyOnce) {

@@ -128,6 +128,10 @@ struct DocState {
   W97BteWindow bteChpx;
   W97BteWindow btePapx;
   W97PcdAhead rgPcdAhead[kPcdAhead];
+  // The formatting pages reported as damaged. It lives here, not in the saved state, so that a
+  // page is reported once an open document, whether the host stops, restores or goes back.
+  uint32_t rgpnDamaged[kDamagedPagesKept];
+  uint32_t cpnDamaged;
 
   // Document settings (DOP).
   uint16_t fFacingPages;

@@ -235,7 +235,7 @@ void WalkToRowEnd(const W97FkpCache& start, W97Proc* proc) {
   doc.fcTtpAheadLim = doc.fcTtpAheadFrom;
   uint8_t bx = RunBx(&cache);
   const uint32_t allowance = LookAheadAllowance(doc);
-  for (uint32_t paragraphs = 0; cache.pnWanted != 0 && paragraphs < allowance; ++paragraphs) {
+  for (uint32_t paragraphs = 0; cache.wanted.pn != 0 && paragraphs < allowance; ++paragraphs) {
     ++doc.cTtpAheadSteps;
     const TtpPosition ttp = ReadTtpPosition(ParagraphException(cache, bx));
     if (ttp.fTtp) {

@@ -315,6 +315,7 @@ void DispatchSpecialChar(ReadCall* call, W97Proc* proc) {
 void DispatchOrdinaryChars(ReadCall* call, W97Proc* proc) {
   while (CharLeft(call, proc)) {
     PutPlainText(call, proc);
+    if (FieldCharOfDamagedRunNext(call, proc)) return;
     if (CharLeft(call, proc)) DispatchOrdinaryChar(TakeChar(call, proc), call, proc);
   }
   call->cchLeft = 0;

@@ -344,7 +344,9 @@ uint32_t StringMatcher(const uint16_t* text, W97Proc*) {
 
 void FieldBegin(ReadCall* call, W97Proc* proc) {
   W97Story* story = CurrentStory(proc);
-  const bool fListed = (story->grfLimit & LimitField) != 0;
+  // The field table holds the CP after each field character, so a listed one is the last
+  // character before its field limit.
+  const bool fListed = (story->grfLimit & LimitField) != 0 && call->cchLeft == 0;
   const uint8_t grfFldEnclosing = story->chp.grfFld & kCollectionBits;
   story->chp.grfFld |= GrfFldCollecting;
   // A field inside the instruction of a listed field (or in the hidden result of one) is
@@ -398,7 +400,8 @@ void CollectInstructionChar(ReadCall* call, W97Proc* proc) {
 
 // The characters of an instruction whose field type is known, up to its next blank: each is only
 // stored, so they are taken straight from the buffer. A blank goes the general way, since the
-// button fields act on blanks, and so does a character that finds the instruction full.
+// button fields act on blanks, and so does a character that finds the instruction full. In a run
+// of a damaged page a field character ends the word too: the field machinery takes it.
 void CollectInstructionWord(ReadCall* call, W97Story* story) {
   if (call->cFldNested > 0 || story->fltCur == FieldNone) return;
   const uint32_t bytesPerChar = BufferBytesPerChar(*story);
@@ -406,9 +409,10 @@ void CollectInstructionWord(ReadCall* call, W97Story* story) {
   const uint8_t* const end = first + BytesBeforeLimit(call, *story);
   const uint8_t* at = first;
   uint16_t cch = story->cchFldInstr;
+  const bool fDamagedRun = story->fkpChpx.fSubstitute != 0;
   for (; at != end && cch < kFieldInstructionUnits; at += bytesPerChar) {
     const auto ch = static_cast<uint16_t>(bytesPerChar == 1 ? at[0] : at[0] | at[1] << 8);
-    if (ch == kBlank) break;
+    if (ch == kBlank || (fDamagedRun && IsFieldChar(ch))) break;
     story->rgchFldInstr[cch++] = ch;
   }
   if (at == first) return;
@@ -424,10 +428,21 @@ void CollectInstructionWord(ReadCall* call, W97Story* story) {
 // rather than one call each. Each round takes a character or ends the stretch.
 void CollectInstructionChars(ReadCall* call, W97Proc* proc) {
   W97Story* story = CurrentStory(proc);
-  while (call->cchLeft > 0 && (story->chp.grfFld & GrfFldCollecting) != 0) {
+  while (call->cchLeft > 0 && (story->chp.grfFld & GrfFldCollecting) != 0 && !FieldCharOfDamagedRunNext(call, proc)) {
     CollectInstructionWord(call, story);
-    if (call->cchLeft > 0) CollectInstructionChar(call, proc);
+    if (call->cchLeft > 0 && !FieldCharOfDamagedRunNext(call, proc)) CollectInstructionChar(call, proc);
   }
+}
+
+bool FieldCharOfDamagedRunNext(const ReadCall* call, const W97Proc* proc) {
+  const W97Story& story = *proc->doc.pCurStory;
+  if (story.fkpChpx.fSubstitute == 0 || !CharLeft(call, proc)) return false;
+  const uint8_t* at = call->pText;
+  const auto ch = static_cast<uint16_t>(story.fUnicode ? at[0] | at[1] << 8 : at[0]);
+  // The field table holds the CP after each field character: a listed one is the last character
+  // before its field limit.
+  if (ch == FieldBeginChar) return (story.grfLimit & LimitField) != 0 && call->cchLeft == 1;
+  return ch == FieldSeparatorChar || ch == FieldEndChar;
 }
 
 void FieldSeparator(ReadCall* call, W97Proc* proc) {

@@ -15,10 +15,22 @@ enum FieldChar : uint16_t {
   FieldEndChar = 0x15,
 };
 
+constexpr bool IsFieldChar(uint16_t ch) {
+  return ch == FieldBeginChar || ch == FieldSeparatorChar || ch == FieldEndChar;
+}
+
 // One field character of the current story.
 void FieldBegin(ReadCall* call, W97Proc* proc);
 void FieldSeparator(ReadCall* call, W97Proc* proc);
 void FieldEnd(ReadCall* call, W97Proc* proc);
+
+// A run of a damaged character page holds the style's formatting, without the special-character
+// mark that Word gives every field character. Whether the next character is a field character of
+// such a run that the field machinery takes all the same: a separator or an end, and a begin that
+// the field table lists. So a field begun before the damage ends where it does, rather than take
+// the text after it for its instruction. A begin that the table does not list is passed as text:
+// nothing says that it starts a field, and one that did not would take the text after it.
+bool FieldCharOfDamagedRunNext(const ReadCall* call, const W97Proc* proc);
 
 // The characters of a field instruction before the limit, collected rather than sent, until the
 // stretch ends or the instruction's collection does.

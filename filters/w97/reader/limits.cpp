@@ -37,8 +37,21 @@ uint32_t IndexOfCp(uint32_t cp, const W97Story& story) {
   return cp - story.cpBuf;
 }
 
+// A cache whose page is used up, or that holds none, has no run of the text from the position
+// it was looked up at: the end of its last run lies behind the reader, and were it a limit, one
+// of no characters, the look-up it leads to would find it again and the reading never go on.
+// The next page is looked up when the buffer is refilled.
+bool RunHoldsText(const W97FkpCache& cache) { return cache.cRunLeft != 0; }
+
+// The characters from the next one to the end of a run or paragraph at fcEnd. An end that falls
+// inside a 16-bit character (an odd FC of a damaged page or bin) ends the run after that
+// character, whose first byte the run holds: rounded down, the limit would lie at a character
+// the reader already stands on, and it would never pass it.
+uint64_t CharsTo(uint64_t fcEnd, uint64_t curFc, uint32_t w) { return (fcEnd - curFc + w - 1) / w; }
+
 // The run and paragraph ends of the formatting pages, within the current piece's characters in
-// the buffer (the piece's end has no kind of its own).
+// the buffer (the piece's end has no kind of its own). The ends are compared as the characters
+// they fall after, so that a run and a paragraph that end in the same character are one limit.
 Nearest FormattingLimit(const W97Story& story) {
   Nearest nearest{.ich = story.ichRead, .grf = 0};
   if (story.iPcdCur >= story.cPcdLoaded) return nearest;
@@ -46,26 +59,27 @@ Nearest FormattingLimit(const W97Story& story) {
   const uint64_t fcBase = PieceTextFc(story.rgFc[story.iPcdCur]);
   const uint64_t dcpNext = CpsBetween(story.rgCp[story.iPcdCur], story.cpBuf + story.ichRead);
   const uint64_t curFc = fcBase + w * dcpNext;
-  uint64_t limFc = curFc + uint64_t{w} * CpsBetween(story.ichRead, story.ichPieceEnd);
+  uint64_t cch = CpsBetween(story.ichRead, story.ichPieceEnd);
 
   // A paragraph end at the next character is the end of the paragraph just delivered.
   const uint64_t fcParagraphEnd = RunFcLim(&story.fkpPapx);
-  if (curFc < fcParagraphEnd && fcParagraphEnd <= limFc) {
-    limFc = fcParagraphEnd;
+  if (RunHoldsText(story.fkpPapx) && curFc < fcParagraphEnd && CharsTo(fcParagraphEnd, curFc, w) <= cch) {
+    cch = CharsTo(fcParagraphEnd, curFc, w);
     nearest.grf = LimitParagraph;
   }
   // A run end at the next character is a limit of no characters: the run's formatting changes
   // before it.
   const uint64_t fcRunEnd = RunFcLim(&story.fkpChpx);
-  if (fcRunEnd >= curFc) {
-    if (fcRunEnd < limFc) {
-      limFc = fcRunEnd;
+  if (RunHoldsText(story.fkpChpx) && fcRunEnd >= curFc) {
+    const uint64_t cchRun = CharsTo(fcRunEnd, curFc, w);
+    if (cchRun < cch) {
+      cch = cchRun;
       nearest.grf = LimitRun;
-    } else if (fcRunEnd == limFc) {
+    } else if (cchRun == cch) {
       nearest.grf |= LimitRun;
     }
   }
-  nearest.ich = static_cast<uint32_t>((limFc - curFc) / w) + story.ichRead;
+  nearest.ich = static_cast<uint32_t>(cch) + story.ichRead;
   return nearest;
 }
 

@@ -84,18 +84,23 @@ bool EnterPendingHeader(ReadCall* call, W97Proc* proc) {
 }
 
 // The characters before the limit. Each routine takes at least one character, so a stretch never
-// needs more rounds than it has characters.
+// needs more rounds than it has characters. Text stops only at a field character of a damaged
+// page's run (FieldCharOfDamagedRunNext), which goes to the field machinery before the text after
+// it.
 void DeliverStretch(ReadCall* call, W97Proc* proc) {
   W97Story& story = *proc->doc.pCurStory;
   for (int32_t round = call->cchLeft; round > 0 && call->cchLeft > 0 && story.chp.fSpec != 0; --round) {
     DispatchSpecialChar(call, proc);
   }
-  if (story.cchFldInstr == 0) {
-    call->cMacroBlanks = 0;
-    call->fMacroNonBlank = 0;
+  for (int32_t round = call->cchLeft; round > 0 && call->cchLeft > 0; --round) {
+    if (story.cchFldInstr == 0) {
+      call->cMacroBlanks = 0;
+      call->fMacroNonBlank = 0;
+    }
+    CollectInstructionChars(call, proc);
+    if (call->cchLeft > 0) DispatchOrdinaryChars(call, proc);
+    if (call->cchLeft > 0) DispatchSpecialChar(call, proc);
   }
-  CollectInstructionChars(call, proc);
-  if (call->cchLeft > 0) DispatchOrdinaryChars(call, proc);
 }
 
 // A stop asked for in this pass is taken only at a clean point: in the main story, before a

@@ -7,6 +7,7 @@
 #include "structure/fkp.h"
 
 #include <array>
+#include <cstring>
 #include <span>
 
 #include "frame/char_stream.h"
@@ -80,19 +81,27 @@ W97BteWindow* StoryBins(W97BteWindow* storyBins, const W97BteWindow& documentBin
   return storyBins;
 }
 
+constexpr W97Bin kNoBin = {.pn = 0, .fcFirst = 0, .fcLim = 0};
+
+// The bin that ends at slot k of the window.
+W97Bin CachedBin(const W97BteWindow& bins, uint32_t k) {
+  return {.pn = bins.rgpn[k], .fcFirst = bins.rgfc[k - 1], .fcLim = bins.rgfc[k]};
+}
+
 // Finds the bin that holds fc in the table and caches the bins from it on.
-uint32_t FindBinInTable(W97BteWindow* bins, const PlcLayout& table, uint32_t fc, W97Proc* proc) {
-  if (bins->cBte == 0) return 0;
+W97Bin FindBinInTable(W97BteWindow* bins, const PlcLayout& table, uint32_t fc, W97Proc* proc) {
+  if (bins->cBte == 0) return kNoBin;
   const uint32_t iBin = FirstBinEndingAfter(table, fc, proc);
   const uint32_t binsFromIt = bins->cBte - iBin;
   bins->iBinFirst = iBin;
   bins->cBinCached = binsFromIt < kBinWindow ? binsFromIt : kBinWindow;
   if (bins->cBinCached == 0) {
     // Past the last bin. In an ordered table the last FC is 0 only when every FC is.
-    return ReadTableLong(PlcCpPosition(table, bins->cBte), proc) == 0 ? kPnAllZeroTable : 0;
+    const bool fAllZero = ReadTableLong(PlcCpPosition(table, bins->cBte), proc) == 0;
+    return {.pn = fAllZero ? kPnAllZeroTable : 0, .fcFirst = 0, .fcLim = 0};
   }
   LoadBinWindow(bins, table, proc);
-  return bins->rgpn[1];
+  return CachedBin(*bins, 1);
 }
 
 // ---- Pages ----
@@ -103,6 +112,8 @@ constexpr uint32_t kCrunOffset = kFkpBytes - kCbFkpCrun;
 constexpr uint32_t kLoadPasses = 2;
 // The largest offset of "WordDocument" that a 32-bit block read can start at.
 constexpr uint64_t kLastPageOffset = UINT32_MAX;
+// A BX byte counts words from the page's start.
+constexpr uint32_t kBytesPerBxWord = 2;
 
 static_assert(kMaxRunsPapx <= kMaxRunsChpx, "rgfc is sized for the larger page kind");
 
@@ -117,52 +128,113 @@ uint32_t RunsHeld(const W97FkpCache& cache) { return cache.crun < kMaxRunsChpx ?
 
 RecordBytes PageOf(const W97FkpCache& cache) { return RecordBytes{std::span<const uint8_t>(cache.page)}; }
 
+uint32_t BxOffset(uint32_t crun, uint32_t iRun, uint8_t kind) { return kCbFkpFc * (crun + 1) + iRun * kind; }
+
+// The bin whose page the cache holds: a held page covers its bin's range exactly.
+W97Bin LoadedBin(const W97FkpCache& cache) {
+  return {.pn = cache.pnLoaded, .fcFirst = cache.rgfc[0], .fcLim = cache.rgfc[RunsHeld(cache)]};
+}
+
+// The bin table's answer, with its mark for a table of zero FCs taken as no bin.
+W97Bin Wanted(const W97Bin& found) { return found.pn == kPnAllZeroTable ? kNoBin : found; }
+
 bool ReadWholePage(W97FkpCache* cache, W97Proc* proc) {
-  const uint64_t offset = uint64_t{cache->pnWanted} * kFkpBytes;
+  const uint64_t offset = uint64_t{cache->wanted.pn} * kFkpBytes;
   if (offset > kLastPageOffset) return false;
   const int32_t cbRead = W6ReadBlock(proc->doc.hWordDocument, static_cast<uint32_t>(offset), cache->page, kFkpBytes);
   return cbRead == static_cast<int32_t>(kFkpBytes);
 }
 
-// A page that could not be used: no runs, and page 0, so that the next look-up reads again.
+// The runs' FCs rise from the first to the last, and all of them lie in the bin's range: the bin
+// table finds the page by that range, so a run outside it would be one that no look-up reaches,
+// or one that claims the text of another page. A page may cover less than its bin: writers end
+// a page's last run before the next bin's first FC where the bytes between hold no text, and a
+// page that begins after its bin's first FC is taken the same way. Such a page is sound, and its
+// first and last runs are taken to reach the bin's ends, so that the reader, stepping off the
+// page's last run, is at the next bin's first FC whatever the page says.
+bool TakeRunBoundaries(W97FkpCache* cache, uint32_t crun) {
+  const RecordBytes page = PageOf(*cache);
+  const W97Bin& bin = cache->wanted;
+  for (uint32_t i = 0; i <= crun; ++i) {
+    cache->rgfc[i] = page.u32(kCbFkpFc * i);
+    if (i > 0 && cache->rgfc[i] <= cache->rgfc[i - 1]) return false;
+  }
+  if (cache->rgfc[0] < bin.fcFirst || cache->rgfc[crun] > bin.fcLim) return false;
+  cache->rgfc[0] = bin.fcFirst;
+  cache->rgfc[crun] = bin.fcLim;
+  return true;
+}
+
+// Every exception lies after the page's FC and BX arrays: one inside them would take run
+// boundaries for properties. A BX byte cannot reach past the page (its largest offset, 510, lies
+// before the run count), and the exception's own length is bounded by the page where it is read.
+bool ExceptionsAfterArrays(const W97FkpCache& cache, uint32_t crun) {
+  const RecordBytes page = PageOf(cache);
+  const uint32_t arraysEnd = BxOffset(crun, crun, cache.kind);
+  for (uint32_t i = 0; i < crun; ++i) {
+    const uint32_t bx = page.u8(BxOffset(crun, i, cache.kind));
+    if (bx != 0 && kBytesPerBxWord * bx < arraysEnd) return false;  // bx 0: the run has no exception
+  }
+  return true;
+}
+
+// Whether the page read is one that its bin can name: runs, no more than a page of its kind
+// holds, whose FCs rise within the bin's range and whose exceptions lie after its arrays. Takes
+// its runs when it is.
+bool TakePage(W97FkpCache* cache) {
+  const uint32_t crun = PageOf(*cache).u8(kCrunOffset);
+  if (crun == 0 || crun > MaxRunsOf(cache->kind)) return false;
+  if (!TakeRunBoundaries(cache, crun) || !ExceptionsAfterArrays(*cache, crun)) return false;
+  cache->crun = static_cast<uint8_t>(crun);
+  return true;
+}
+
+// No bin holds the position: no page, no runs, and the style's formatting.
 void HoldNoPage(W97FkpCache* cache) {
   cache->crun = 0;
-  cache->pnLoaded = 0;
   cache->rgfc[0] = 0;
 }
 
-// Takes the page's run boundaries in host order. An FC below the one before it (only a damaged
-// page has one) is raised to it: the run it ends becomes empty, and the cursor's search stays
-// monotone, so it still finds the first run that ends after a position. True when one was raised.
-bool TakeRunBoundaries(W97FkpCache* cache) {
-  const RecordBytes page = PageOf(*cache);
-  bool fRaised = false;
-  for (uint32_t i = 0; i <= RunsHeld(*cache); ++i) {
-    uint32_t fc = page.u32(kCbFkpFc * i);
-    if (i > 0 && fc < cache->rgfc[i - 1]) {
-      fc = cache->rgfc[i - 1];
-      fRaised = true;
-    }
-    cache->rgfc[i] = fc;
-  }
-  return fRaised;
+// What a document without the damaged page would give: its bin's text as one run without an
+// exception, so that the text gets the style's formatting and the reader steps over it to the
+// next bin's page.
+void HoldSubstitute(W97FkpCache* cache) {
+  memset(cache->page, 0, sizeof cache->page);
+  cache->crun = 1;
+  cache->rgfc[0] = cache->wanted.fcFirst;
+  cache->rgfc[1] = cache->wanted.fcLim;
+  cache->fSubstitute = 1;
 }
 
-// Reads page pnWanted; false, reported once, when the page is not one that can be used.
-bool LoadPage(W97FkpCache* cache, W97Proc* proc) {
-  cache->bxApplied = kBxNone;
-  cache->pnLoaded = cache->pnWanted;
-  // A short read leaves part of an older page in the buffer, so such a page is not used at all.
-  const bool fWhole = ReadWholePage(cache, proc);
-  const uint8_t crun = PageOf(*cache).u8(kCrunOffset);
-  if (!fWhole || crun > MaxRunsOf(cache->kind)) {
-    HoldNoPage(cache);
-    SOReportError(ErrorDamagedData, proc);
-    return false;
+// A damaged page is reported the first time a story loads it. A document with more damaged pages
+// than are remembered has been told of its damage often enough: the pages beyond are passed over
+// in silence rather than risk reporting one twice.
+void ReportDamagedPage(uint32_t pn, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  const uint32_t cKept = doc.cpnDamaged < kDamagedPagesKept ? doc.cpnDamaged : kDamagedPagesKept;
+  for (uint32_t i = 0; i < cKept; ++i) {
+    if (doc.rgpnDamaged[i] == pn) return;
   }
-  cache->crun = crun;
-  if (TakeRunBoundaries(cache)) SOReportError(ErrorDamagedData, proc);
-  return true;
+  if (cKept == kDamagedPagesKept) return;
+  doc.rgpnDamaged[cKept] = pn;
+  doc.cpnDamaged = cKept + 1;
+  SOReportError(ErrorDamagedData, proc);
+}
+
+// Brings in the page of the wanted bin. Page 0 holds the document's header: a bin that names it
+// is damaged like one whose page cannot be read whole.
+void LoadPage(W97FkpCache* cache, W97Proc* proc) {
+  cache->bxApplied = kBxNone;
+  cache->pnLoaded = cache->wanted.pn;
+  cache->fSubstitute = 0;
+  if (cache->wanted == kNoBin) {
+    HoldNoPage(cache);
+    return;
+  }
+  // A short read leaves part of an older page in the buffer, so such a page is not used at all.
+  if (cache->wanted.pn != 0 && ReadWholePage(cache, proc) && TakePage(cache)) return;
+  HoldSubstitute(cache);
+  ReportDamagedPage(cache->wanted.pn, proc);
 }
 
 void StartAtFirstRun(W97FkpCache* cache) {
@@ -199,11 +271,11 @@ bool ParagraphEndsInPiece(W97FkpCache* cache, uint32_t fc, uint64_t cbLeft, W97P
   const uint64_t fcPieceEnd = fc + cbLeft;
   if (!(cache->fcFirst <= fc && fcPieceEnd <= cache->fcLast)) {
     cache->bxApplied = kBxNone;
-    cache->pnWanted = PageOrZero(prop_finder(ParagraphBins(proc), doc.fcPlcfBtePapx, fc, proc));
+    cache->wanted = Wanted(prop_finder(ParagraphBins(proc), doc.fcPlcfBtePapx, fc, proc));
   }
-  if (cache->pnWanted == 0) {
+  if (cache->wanted == kNoBin) {
     // No bin holds the piece: the page at hand stays, and the next piece is tried.
-    cache->pnWanted = cache->pnLoaded;
+    cache->wanted = LoadedBin(*cache);
     return false;
   }
   load_fkp(cache, fc, ParagraphBins(proc), doc.fcPlcfBtePapx, proc);
@@ -214,22 +286,24 @@ uint32_t PiecesThrough(uint32_t iPcd) { return iPcd == UINT32_MAX ? UINT32_MAX :
 
 }  // namespace
 
-uint32_t prop_finder(W97BteWindow* bins, uint32_t fcPlcfBtePlus4, uint32_t fc, W97Proc* proc) {
+W97Bin prop_finder(W97BteWindow* bins, uint32_t fcPlcfBtePlus4, uint32_t fc, W97Proc* proc) {
   const uint32_t k = WindowSlotOf(*bins, fc);
-  if (k != 0 && k <= CachedBins(*bins)) return bins->rgpn[k];
+  if (k != 0 && k <= CachedBins(*bins)) return CachedBin(*bins, k);
   // The window holds the whole table and fc lies past it, or the table has no bins.
-  if (k > bins->cBte) return 0;
+  if (k > bins->cBte) return kNoBin;
   return FindBinInTable(bins, BinTable(*bins, fcPlcfBtePlus4), fc, proc);
 }
 
 void load_fkp(W97FkpCache* cache, uint32_t fc, W97BteWindow* bins, uint32_t fcPlcfBtePlus4, W97Proc* proc) {
   for (uint32_t pass = 0; pass < kLoadPasses; ++pass) {
-    // A page that cannot be used is not read twice: the bin table would name it again.
-    const bool fHeld = cache->pnWanted == cache->pnLoaded || LoadPage(cache, proc);
+    if (cache->wanted != LoadedBin(*cache)) LoadPage(cache, proc);
     StartAtFirstRun(cache);
-    if (!fHeld || fc < cache->fcLast) break;
-    cache->pnLoaded = 0;
-    cache->pnWanted = PageOrZero(prop_finder(bins, fcPlcfBtePlus4, fc, proc));
+    // No bin holds fc, or the page holds it: there is no other page to look for.
+    if (fc < cache->fcLast || cache->wanted == kNoBin) break;
+    const W97Bin next = Wanted(prop_finder(bins, fcPlcfBtePlus4, fc, proc));
+    // The bin table names the page at hand again: there is none better.
+    if (next == cache->wanted) break;
+    cache->wanted = next;
   }
   PlaceCursor(cache, fc);
 }
@@ -268,7 +342,7 @@ void character_prop_finder(W97Proc* proc) {
   cache->kind = FkpChpx;
   const uint32_t fc = CurrentFc(proc);
   W97BteWindow* bins = CharacterBins(proc);
-  cache->pnWanted = PageOrZero(prop_finder(bins, doc.fcPlcfBteChpx, fc, proc));
+  cache->wanted = Wanted(prop_finder(bins, doc.fcPlcfBteChpx, fc, proc));
   load_fkp(cache, fc, bins, doc.fcPlcfBteChpx, proc);
 }
 
@@ -279,7 +353,7 @@ void paragraph_prop_finder(W97Proc* proc) {
   cache->kind = FkpPapx;
   uint32_t fc = CurrentFc(proc);
   uint64_t cbLeft = BytesLeftInCurrentPiece(*story);
-  if (cache->pnWanted != cache->pnLoaded) load_fkp(cache, fc, ParagraphBins(proc), doc.fcPlcfBtePapx, proc);
+  if (cache->wanted != LoadedBin(*cache)) load_fkp(cache, fc, ParagraphBins(proc), doc.fcPlcfBtePapx, proc);
   // The paragraph's end lies in this piece or a later one; each is examined once, in order, and
   // the walk stops at the document's last piece.
   PieceWalk walk = StartPieceWalk(story, doc.cPcd, doc.rgPcdAhead, proc);

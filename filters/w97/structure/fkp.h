@@ -11,24 +11,26 @@
 
 struct W97Proc;
 
-// What prop_finder answers when the bin table holds nothing but zero FCs; callers take it as
-// page 0, like a position that no bin holds.
+// What prop_finder answers, as the page number, when the bin table holds nothing but zero FCs;
+// the finders take it as no bin, like a position that no bin holds.
 inline constexpr uint32_t kPnAllZeroTable = 0xFFFFFFFF;
 
-constexpr uint32_t PageOrZero(uint32_t pn) { return pn == kPnAllZeroTable ? 0 : pn; }
+// The bin that holds fc: its page and its range of FCs; {0, 0, 0} when none does.
+// fcPlcfBtePlus4 is the table-stream position of FC[1] of the bin table that bins caches.
+W97Bin prop_finder(W97BteWindow* bins, uint32_t fcPlcfBtePlus4, uint32_t fc, W97Proc* proc);
 
-// The page number of the bin that holds fc, 0 when none does. fcPlcfBtePlus4 is the table-stream
-// position of FC[1] of the bin table that bins caches.
-uint32_t prop_finder(W97BteWindow* bins, uint32_t fcPlcfBtePlus4, uint32_t fc, W97Proc* proc);
-
-// Brings cache->pnWanted into the cache, or the page that holds fc when that one ends at or before
-// fc, and puts the cursor on the run that holds fc. A page that cannot be read whole, or that
-// claims more runs than a page of its kind holds, is reported and leaves the cache without runs.
+// Brings the page of cache->wanted into the cache, or the page that holds fc when that one ends
+// at or before fc, and puts the cursor on the run that holds fc. A page that cannot be what its
+// bin says (it cannot be read whole; it has no runs, or more than a page of its kind holds; its
+// FCs do not rise, or leave the bin's range; an exception lies among its FCs and BXs) is damaged: it
+// is reported the first time a story loads it, and held as its substitute, the bin's range as
+// one run without an exception. No bin at all leaves the cache without a page and without runs.
 void load_fkp(W97FkpCache* cache, uint32_t fc, W97BteWindow* bins, uint32_t fcPlcfBtePlus4, W97Proc* proc);
 
 // The run cursor. A cache without runs answers FC limit 0 and BX 0 (no exception); the cursor
-// never leaves the page's last run, and cRunLeft 0 says that the page is used up. Stepping off
-// the last run leaves RunFcLim at the page's last FC, the position to look the next page up at.
+// never leaves the page's last run, and cRunLeft 0 says that the page is used up: no run of it
+// holds the text from there on. Stepping off the last run leaves RunFcLim at the page's last FC,
+// which is its bin's last, the position to look the next page up at.
 void StepRun(W97FkpCache* cache);
 // The FC at which the current run ends.
 uint32_t RunFcLim(const W97FkpCache* cache);

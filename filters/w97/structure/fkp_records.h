@@ -20,21 +20,37 @@ inline constexpr uint32_t kCbFkpCrun = 1;
 inline constexpr uint32_t kMaxRunsChpx = (kFkpBytes - kCbFkpFc - kCbFkpCrun) / (kCbFkpFc + FkpChpx);
 inline constexpr uint32_t kMaxRunsPapx = (kFkpBytes - kCbFkpFc - kCbFkpCrun) / (kCbFkpFc + FkpPapx);
 
+// A bin of a bin table: the page that holds the runs of the FCs from fcFirst up to fcLim. Page 0
+// holds the document's header, never runs: {0, 0, 0} is the answer when no bin holds a position.
+struct W97Bin {
+  uint32_t pn;
+  uint32_t fcFirst;
+  uint32_t fcLim;
+  bool operator==(const W97Bin&) const = default;
+};
+
 // One loaded page and the cursor on its current run. The cursor is kept as a run index, so that
-// a copy of the cache (the table look-ahead reads on one) stays on its own page.
+// a copy of the cache (the table look-ahead reads on one) stays on its own page. A loaded page's
+// runs cover its bin's range exactly, from rgfc[0] to rgfc[crun]; a page that cannot be what its
+// bin says is held as its substitute, the bin's range as one run without an exception.
 struct W97FkpCache {
-  uint32_t pnWanted;
-  uint32_t pnLoaded;  // 0 after a failed look-up
-  uint8_t bxApplied;  // kBxNone forces the next application
-  uint8_t cRunLeft;   // runs from the current one to the last, the current one included
-  uint8_t crun;       // runs of the loaded page; 0 when no sound page is held
-  uint8_t kind;       // FkpKind
-  uint32_t iRun;      // the current run: it ends at rgfc[iRun + 1]
+  W97Bin wanted;        // the bin whose page the next load is to bring in
+  uint32_t pnLoaded;    // the page held, or substituted; 0 without runs when no bin was found
+  uint8_t bxApplied;    // kBxNone forces the next application
+  uint8_t cRunLeft;     // runs from the current one to the last, the current one included
+  uint8_t crun;         // runs of the loaded page; 0 when no page is held
+  uint8_t kind;         // FkpKind
+  uint8_t fSubstitute;  // the page was damaged: its bin's range is one run of the style's formatting
+  uint32_t iRun;        // the current run: it ends at rgfc[iRun + 1]
   uint32_t fcFirst;
   uint32_t fcLast;
   uint8_t page[kFkpBytes];  // as read; the FCs are taken from rgfc
   uint32_t rgfc[kMaxRunsChpx + 1];
 };
+
+// The damaged pages that a document remembers having reported, so that each is reported once
+// however often its stories load it.
+inline constexpr uint32_t kDamagedPagesKept = 32;
 
 inline constexpr uint8_t kBxNone = 255;
 
