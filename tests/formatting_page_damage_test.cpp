@@ -205,7 +205,7 @@ void ExpectFormatting(const Formatted& got, const Layout& layout, FkpKind kind, 
     EXPECT_FALSE(got.bold[got.text.find(Numbered('t', n))]);
     // A paragraph lies on the page that holds its mark.
     const size_t mark = layout.characters.find('\r', layout.characters.find(Numbered('p', n)));
-    const uint32_t own = n % 2 == 0 ? HostAlignCentre : HostAlignRight;
+    const uint32_t own = n % 2 == 0 ? AlignCentre : AlignRight;
     const bool paragraphDamaged = kind == FkpPapx && onDamaged(mark);
     EXPECT_EQ(got.alignment[got.text.find(Numbered('p', n))], paragraphDamaged ? 0 : own);
   }

@@ -459,7 +459,7 @@ TEST(ReadCall, ARunAndAParagraphThatEndInOneCharacterAreOneLimit) {
     const std::vector<Event>& events = text.events;
     const auto two = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.text == u"two"; });
     const auto centred = std::find_if(events.begin(), two, [](const Event& e) {
-      return e.call == "SOSetAttribute" && e.args[0] == AttrAlignment && e.args[1] == HostAlignCentre;
+      return e.call == "SOSetAttribute" && e.args[0] == AttrAlignment && e.args[1] == AlignCentre;
     });
     EXPECT_NE(centred, two) << text.Render();
     EXPECT_TRUE(text.Of("SOReportError").empty());
