@@ -68,10 +68,11 @@ TEST(HeaderAnchors, AreConvertedOnASecondTableHandleBeforeTheTextAndTheHandleIsC
 }
 
 // A host may stop the steps at any checkpoint: the next call goes on with the series it stopped,
-// the header series included, so a host that lets the steps go on now and then reaches the text,
-// and both shapes come with the support filter's records, each in a frame of its own.
+// the header series included, and makes a step before its own checkpoints may end it. So even a
+// host that stops at every checkpoint reaches the text, and both shapes come with the support
+// filter's records, each in a frame of its own.
 TEST(HeaderAnchors, BothSeriesGoOnWhereTheHostStoppedThem) {
-  for (const uint32_t stopEvery : {2u, 3u}) {
+  for (const uint32_t stopEvery : {1u, 2u, 3u}) {
     SCOPED_TRACE(stopEvery);
     HostedFilter host;
     uint32_t cCheckpoints = 0;

@@ -112,19 +112,23 @@ bool SeriesInProgress(const W97Proc* proc) {
 }
 
 // Steps the series in progress until the support filter has finished, or the host answers a
-// checkpoint. The support filter may hand back another instance block, which the rest of the
-// call goes on with.
-W97Proc* StepSupportFilter(W97Proc* proc) {
+// checkpoint. The answer ends the call only once the call has made a step (*stepsThisCall counts
+// them over both series): the checkpoint that a call meets first is the one at which the call
+// before it may have stopped, and a host that stops at every checkpoint must still see the steps,
+// and then the text, go on. The support filter may hand back another instance block, which the
+// rest of the call goes on with.
+W97Proc* StepSupportFilter(uint32_t* stepsThisCall, W97Proc* proc) {
   for (uint32_t step = 0; SeriesInProgress(proc); ++step) {
     if (step == kMaxSupportStepsPerCall) {
       proc->supportState = SupportFinished;
       break;
     }
-    if (SOPutBreak(BreakCheckpoint, proc) != 0) break;
+    if (SOPutBreak(BreakCheckpoint, proc) != 0 && *stepsThisCall != 0) break;
     proc->supportCtx.dxaSfGoal = 0;
     proc->supportCtx.dyaSfGoal = 0;
     int32_t finished = 0;
     proc = CallSupportRoutine(SupportStep, &finished, proc);
+    *stepsThisCall += 1;
     if (finished != 0) proc->supportState = SupportFinished;
   }
   return proc;
@@ -135,7 +139,7 @@ W97Proc* StepSupportFilter(W97Proc* proc) {
 // stream is opened in the document's compound file, as at section start. A series that the host
 // stopped goes on in the next call over a handle opened afresh: the support filter keeps its
 // progress in its own area.
-W97Proc* ConvertHeaderAnchors(W97Proc* proc) {
+W97Proc* ConvertHeaderAnchors(uint32_t* stepsThisCall, W97Proc* proc) {
   W97CharStream* kept = proc->supportCtx.hSfStream2;
   const char* name = proc->doc.fWhichTblStm != 0 ? kTable1Stream : kTable0Stream;
   FileObject* file = OpenChild(proc->doc.hDocFile, OpenStream, name);
@@ -148,7 +152,7 @@ W97Proc* ConvertHeaderAnchors(W97Proc* proc) {
   ctx.lcbSfData = ctx.lcbSfPlcspaHdr;
   proc->supportState = SupportSteppingHeaders;
 
-  proc = StepSupportFilter(proc);
+  proc = StepSupportFilter(stepsThisCall, proc);
 
   if (stream != nullptr) VwBlockClose(VwCharToBlock(stream));
   proc->supportCtx.hSfStream2 = kept;
@@ -156,15 +160,18 @@ W97Proc* ConvertHeaderAnchors(W97Proc* proc) {
 }
 
 OneTimeWork RunSupportSteps(W97Proc* proc) {
+  uint32_t stepsThisCall = 0;
   // The main text's series is over once the header series has begun.
   if (proc->supportState == SupportSteppingHeaders) {
-    ConvertHeaderAnchors(proc);
+    ConvertHeaderAnchors(&stepsThisCall, proc);
     return OneTimeWork::CallEnds;
   }
   proc->supportState = SupportStepping;
   proc->supportCtx.sfCharset = CharsetUnicode;
-  proc = StepSupportFilter(proc);
-  if (proc->supportState == SupportFinished && proc->supportCtx.fcSfPlcspaHdr != 0) ConvertHeaderAnchors(proc);
+  proc = StepSupportFilter(&stepsThisCall, proc);
+  if (proc->supportState == SupportFinished && proc->supportCtx.fcSfPlcspaHdr != 0) {
+    ConvertHeaderAnchors(&stepsThisCall, proc);
+  }
   // The text starts with the next call, also when the steps have finished.
   return OneTimeWork::CallEnds;
 }
