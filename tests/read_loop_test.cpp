@@ -12,6 +12,7 @@
 
 #include "structure/definition_records.h"
 #include "structure/story.h"
+#include "support/doc_records.h"
 #include "text_fixture.h"
 
 namespace {
@@ -91,9 +92,10 @@ std::vector<uint8_t> U32Bytes(uint32_t value) {
           static_cast<uint8_t>(value >> 24)};
 }
 
-// Positions in a Word 97 header: fcMin, where the text begins, and the (fc, lcb) pairs from
-// byte 154 on.
+// Positions in a Word 97 header: fcMin and fcMac, where the text begins and ends, and the (fc,
+// lcb) pairs from byte 154 on.
 constexpr size_t kFcMin = 24;
+constexpr size_t kFcMac = 28;
 constexpr size_t kRgFcLcb = 154;
 uint32_t PairFc(const std::vector<uint8_t>& word, FibPair pair) {
   return U32At(word, kRgFcLcb + 8 * static_cast<size_t>(pair));
@@ -256,6 +258,86 @@ TEST(ReadCall, StopsAndRestoresChangeNothingButTheFormattingSentAgainAtEachResum
     const ReadOutcome restored = ReadDocument(document, lookingAhead);
     EXPECT_EQ(restored.reads, stopped.reads);
     EXPECT_EQ(restored.recorder.Render(), stopped.recorder.Render());
+  }
+}
+
+// Character pages that disagree with their bin table: the bins give the text from cpSecond on to
+// the second page, but the first page's only run goes on far past it. The second page's first run,
+// up to cpSpecialEnd, is of special characters, in which letters show nothing. Which page formats
+// a letter between cpSecond and the next refill of the text buffer then depends on where the
+// reader last looked its formatting up: at the refills, which fall every 256 characters.
+Doc WithCharacterPagesOverlapping(Doc doc, uint32_t cpSecond, uint32_t cpSpecialEnd) {
+  constexpr uint32_t kFarPastTheText = 0x10000;
+  const Streams streams = StreamsOf(doc);
+  const uint32_t fcText = U32At(streams.word, kFcMin);
+  const uint32_t fcEnd = U32At(streams.word, kFcMac);
+  const std::vector<FkpPage> first = PackFkps(PageKind::Character, fcText, {{fcText + kFarPastTheText, {}}});
+  const std::vector<FkpPage> second = PackFkps(
+      PageKind::Character, fcText + cpSecond, {{fcText + cpSpecialEnd, ChpxInFkp(Sprm(sprmCFSpec, {1}))}, {fcEnd, {}}});
+  const uint32_t pagesAt = RoundUp(static_cast<uint32_t>(streams.word.size()), kPageBytes);
+  const uint32_t binsAt = RoundUp(static_cast<uint32_t>(streams.table.size()), 4);
+  const std::vector<uint8_t> bins = EncodeBinTable({first[0], second[0]}, fcEnd, pagesAt / kPageBytes);
+  return doc.patch("WordDocument", pagesAt, first[0].bytes)
+      .patch("WordDocument", pagesAt + kPageBytes, second[0].bytes)
+      .patch("1Table", binsAt, bins)
+      .fibPair(FibPair::PlcfBteChpx, binsAt, static_cast<uint32_t>(bins.size()));
+}
+
+// Eighty pieces of nine characters that follow each other in the file, so that a fill of the
+// text buffer joins as many as fit: 32 paragraphs of a piece each, then one paragraph of 48.
+Doc EightyJoinedPieces() {
+  constexpr int kPieces = 80;
+  constexpr int kOnePieceParagraphs = 32;
+  Doc doc;
+  for (int i = 0; i < kPieces; ++i) {
+    if (i != 0) doc.piece();
+    doc.text("piece ").text(std::to_string(10 + i));
+    if (i < kOnePieceParagraphs || i == kPieces - 1) {
+      doc.paragraph();
+    } else {
+      doc.text(" ");
+    }
+  }
+  return doc;
+}
+
+// A host that stops at the nth paragraph end alone.
+HostOptions StoppingAtParagraph(uint32_t nth) {
+  HostOptions options;
+  options.answerBreak = [nth, seen = 0u](uint32_t code) mutable {
+    if (code != BreakParagraph) return 0u;
+    return ++seen == nth ? uint32_t{BreakAnswerStop} : 0u;
+  };
+  return options;
+}
+
+TEST(ReadCall, AStopChangesNoTextWhereTheFormattingPagesDisagreeWithTheirBins) {
+  // A stop moves the refills that follow it on, unless the reading after the stop fills its
+  // buffer where one without the stop does: then it looks the formatting up at the same places.
+  const struct {
+    const char* what;
+    Doc doc;
+    uint32_t paragraphs;
+  } cases[] = {
+      {"one piece",
+       WithCharacterPagesOverlapping(Doc().text("Stop.").paragraph().text(std::string(300, 'a')).paragraph(), 100, 280),
+       2},
+      // The fills join pieces up to the last slot of their window, which starts the next window;
+      // the pages disagree where the second window's first fill ends.
+      {"pieces joined in each fill, across windows", WithCharacterPagesOverlapping(EightyJoinedPieces(), 300, 600), 33},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string plain = Structure(ReadThrough(c.doc).recorder);
+    HostOptions everywhere;
+    everywhere.answerBreak = StopEverywhere;
+    EXPECT_EQ(Structure(ReadThrough(c.doc, everywhere).recorder), plain);
+    for (uint32_t nth = 1; nth < c.paragraphs; ++nth) {
+      SCOPED_TRACE(nth);
+      const ReadOutcome stopped = ReadThrough(c.doc, StoppingAtParagraph(nth));
+      ASSERT_EQ(stopped.reads.size(), 2u) << "one stop";
+      EXPECT_EQ(Structure(stopped.recorder), plain);
+    }
   }
 }
 

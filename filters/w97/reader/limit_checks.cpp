@@ -28,25 +28,12 @@
 
 namespace {
 
-// Moving onto the window's last slot reloads the window, so that the pieces after it come in.
-constexpr uint32_t kPieceWindowReloadAt = kPieceWindow - 1;
-
 constexpr uint8_t kSectionNotesAtPageBottom = 0;
 constexpr uint8_t kSectionNotesAtSectionEnd = 1;
 
 W97Story& Current(W97Proc* proc) { return *proc->doc.pCurStory; }
 
 // ---- The text position ----
-
-// The next piece continues inside the buffer (the fetch joins pieces that follow each other in
-// the file).
-bool NextPieceInBuffer(W97Story& story) {
-  if (story.ichRead >= story.cchBuf || story.iPcdCur + 1 >= story.cPcdLoaded) return false;
-  story.iPcdCur += 1;
-  const uint64_t ichEnd = uint64_t{story.ichPieceEnd} + story.rgCch[story.iPcdCur];
-  story.ichPieceEnd = ichEnd < story.cchBuf ? static_cast<uint32_t>(ichEnd) : story.cchBuf;
-  return true;
-}
 
 // Moves the story position past the characters read and fills the buffer from there.
 void RefillText(W97Proc* proc) {
@@ -55,7 +42,8 @@ void RefillText(W97Proc* proc) {
   story.ichRead = 0;
   if (story.iPcdCur < story.cPcdLoaded && PieceCharsLeft(story) == 0) {
     story.iPcdCur += 1;
-    if (story.iPcdCur >= kPieceWindowReloadAt) piece_handler(&story, proc);
+    // Moving onto the window's last slot moves the window on, so that the pieces after it come in.
+    if (story.iPcdCur >= kPieceWindowLastSlot) piece_handler(&story, proc);
   }
   if (story.cpLim > story.cpBuf) piece_reader(PieceCharsLeft(story), story.cpLim - story.cpBuf, proc);
 }

@@ -174,7 +174,8 @@ void RebuildTextBoxes(W97Story& parent, uint32_t cpResume, uint32_t iFldResume, 
 // The main story's text and the formatting at its position, sent whole, its list numbering as
 // it went out before the stop.
 void RebuildMainText(W97Story& main, W97Proc* proc) {
-  FetchStoryText(proc);
+  const ResumeState& resume = proc->resume;
+  FetchStoryTextAt(resume.cpResumeMain, resume.rgiPcdResume[ResumeMain], proc);
   RepeatParagraphNumbering(proc);
   pap_init(&main, proc);
   main.fkpPapx.bxApplied = kBxNone;
