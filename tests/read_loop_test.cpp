@@ -114,6 +114,48 @@ Doc WithFirstParagraphEndingAt(Doc doc, uint32_t cp) {
   return doc.patch("WordDocument", static_cast<uint32_t>(page + 4), U32Bytes(U32At(streams.word, kFcMin) + cp));
 }
 
+// Character pages of a test's own in place of the builder's, each holding runs from its first
+// CP on. CPs count from the text's first byte: the builder's text is 8-bit unless a test asks.
+struct CharacterRun {
+  uint32_t cpLim;  // kToTheTextsEnd: the end of the text
+  std::vector<uint8_t> grpprl = {};
+};
+struct CharacterPage {
+  uint32_t cpFirst;
+  std::vector<CharacterRun> runs;
+};
+constexpr uint32_t kToTheTextsEnd = UINT32_MAX;
+
+Doc WithCharacterPages(Doc doc, const std::vector<CharacterPage>& pages) {
+  const Streams streams = StreamsOf(doc);
+  const uint32_t fcText = U32At(streams.word, kFcMin);
+  const uint32_t fcEnd = U32At(streams.word, kFcMac);
+  const auto fcOf = [&](uint32_t cp) { return cp == kToTheTextsEnd ? fcEnd : fcText + cp; };
+  const uint32_t pagesAt = RoundUp(static_cast<uint32_t>(streams.word.size()), kPageBytes);
+  std::vector<FkpPage> packed;
+  for (const CharacterPage& page : pages) {
+    std::vector<FkpRun> runs;
+    for (const CharacterRun& run : page.runs) runs.push_back({fcOf(run.cpLim), ChpxInFkp(run.grpprl)});
+    packed.push_back(PackFkps(PageKind::Character, fcOf(page.cpFirst), runs).at(0));
+    doc.patch("WordDocument", static_cast<uint32_t>(pagesAt + kPageBytes * (packed.size() - 1)), packed.back().bytes);
+  }
+  const uint32_t binsAt = RoundUp(static_cast<uint32_t>(streams.table.size()), 4);
+  const std::vector<uint8_t> bins = EncodeBinTable(packed, fcEnd, pagesAt / kPageBytes);
+  return doc.patch("1Table", binsAt, bins).fibPair(FibPair::PlcfBteChpx, binsAt, static_cast<uint32_t>(bins.size()));
+}
+
+// Character pages that disagree with their bin table: the bins give the text from cpSecond on to
+// the second page, but the first page's only run goes on far past it. The second page's first run,
+// up to cpSpecialEnd, is of special characters, in which letters show nothing. Which page formats
+// a letter between cpSecond and the next refill of the text buffer then depends on where the
+// reader last looked its formatting up: at the refills, which fall every 256 characters.
+Doc WithCharacterPagesOverlapping(Doc doc, uint32_t cpSecond, uint32_t cpSpecialEnd) {
+  constexpr uint32_t kFarPastTheText = 0x10000;
+  return WithCharacterPages(std::move(doc),
+                            {{.cpFirst = 0, .runs = {{kFarPastTheText}}},
+                             {.cpFirst = cpSecond, .runs = {{cpSpecialEnd, Sprm(sprmCFSpec, {1})}, {kToTheTextsEnd}}}});
+}
+
 TEST(ReadCall, StopsOnlyBetweenParagraphsOfTheMainTextOutsideTablesAndFields) {
   const struct {
     const char* what;
@@ -193,10 +235,13 @@ Doc EveryStory() {
       .paragraph();
 }
 
-TEST(ReadCall, RestoringAnEarlierStateDeliversTheSameRemainderAgain) {
+// Reads the document with a stop at every paragraph end, then restores the state of each stop in
+// turn, from the last back to the first: each restore goes back before the reading just done, and
+// must deliver what came after that stop the first time, every call-back of it.
+void RestoreEachStopInTurn(const Doc& doc) {
   HostedFilter host;
   host.recorder.answerBreak = StopEverywhere;
-  ASSERT_EQ(host.Open(EveryStory().build()), VwOpenOk);
+  ASSERT_EQ(host.Open(doc.build()), VwOpenOk);
   host.Section();
 
   struct Stop {
@@ -212,7 +257,6 @@ TEST(ReadCall, RestoringAnEarlierStateDeliversTheSameRemainderAgain) {
   ASSERT_GE(stops.size(), 3u) << "the document stops at several paragraph ends";
   const std::vector<Event> first = host.recorder.events;
 
-  // From the last stop back to the first: each restore goes back before the reading just done.
   for (auto stop = stops.rbegin(); stop != stops.rend(); ++stop) {
     SCOPED_TRACE(stop->firstEvent);
     host.RestoreState(stop->state);
@@ -225,6 +269,23 @@ TEST(ReadCall, RestoringAnEarlierStateDeliversTheSameRemainderAgain) {
     expected.events = remainder;
     EXPECT_EQ(host.recorder.Render(), expected.Render());
   }
+}
+
+// The character page of the second and third paragraphs holds a run that ends before the one
+// before it, damage that the reader reports when it loads the page. A read call that resumes in
+// those paragraphs loads the page, and reports it, whichever page the reading before the restore
+// left in the story's cache.
+Doc WithDamagedMiddlePage() {
+  const Doc doc =
+      Doc().text("first").paragraph().text("second").paragraph().text("third").paragraph().text("fourth").paragraph();
+  return WithCharacterPages(doc, {{.cpFirst = 0, .runs = {{6}}},
+                                  {.cpFirst = 6, .runs = {{12}, {9}, {19}}},
+                                  {.cpFirst = 19, .runs = {{kToTheTextsEnd}}}});
+}
+
+TEST(ReadCall, RestoringAnEarlierStateDeliversTheSameRemainderAgain) {
+  RestoreEachStopInTurn(EveryStory());
+  RestoreEachStopInTurn(WithDamagedMiddlePage());
 }
 
 // What a host keeps of a document beside its formatting: the characters, breaks, tags, notes,
@@ -259,28 +320,6 @@ TEST(ReadCall, StopsAndRestoresChangeNothingButTheFormattingSentAgainAtEachResum
     EXPECT_EQ(restored.reads, stopped.reads);
     EXPECT_EQ(restored.recorder.Render(), stopped.recorder.Render());
   }
-}
-
-// Character pages that disagree with their bin table: the bins give the text from cpSecond on to
-// the second page, but the first page's only run goes on far past it. The second page's first run,
-// up to cpSpecialEnd, is of special characters, in which letters show nothing. Which page formats
-// a letter between cpSecond and the next refill of the text buffer then depends on where the
-// reader last looked its formatting up: at the refills, which fall every 256 characters.
-Doc WithCharacterPagesOverlapping(Doc doc, uint32_t cpSecond, uint32_t cpSpecialEnd) {
-  constexpr uint32_t kFarPastTheText = 0x10000;
-  const Streams streams = StreamsOf(doc);
-  const uint32_t fcText = U32At(streams.word, kFcMin);
-  const uint32_t fcEnd = U32At(streams.word, kFcMac);
-  const std::vector<FkpPage> first = PackFkps(PageKind::Character, fcText, {{fcText + kFarPastTheText, {}}});
-  const std::vector<FkpPage> second = PackFkps(
-      PageKind::Character, fcText + cpSecond, {{fcText + cpSpecialEnd, ChpxInFkp(Sprm(sprmCFSpec, {1}))}, {fcEnd, {}}});
-  const uint32_t pagesAt = RoundUp(static_cast<uint32_t>(streams.word.size()), kPageBytes);
-  const uint32_t binsAt = RoundUp(static_cast<uint32_t>(streams.table.size()), 4);
-  const std::vector<uint8_t> bins = EncodeBinTable({first[0], second[0]}, fcEnd, pagesAt / kPageBytes);
-  return doc.patch("WordDocument", pagesAt, first[0].bytes)
-      .patch("WordDocument", pagesAt + kPageBytes, second[0].bytes)
-      .patch("1Table", binsAt, bins)
-      .fibPair(FibPair::PlcfBteChpx, binsAt, static_cast<uint32_t>(bins.size()));
 }
 
 // Eighty pieces of nine characters that follow each other in the file, so that a fill of the
@@ -339,6 +378,25 @@ TEST(ReadCall, AStopChangesNoTextWhereTheFormattingPagesDisagreeWithTheirBins) {
       EXPECT_EQ(Structure(stopped.recorder), plain);
     }
   }
+}
+
+TEST(ReadCall, NoStopIsTakenWhereAResumeWouldFindOtherFormatting) {
+  // The second paragraph ends where the bins give the text to the second page already, while the
+  // reading still steps through the first page's long run: a read call that resumed after it would
+  // look the run up afresh and find the second page's special characters, in which letters show
+  // nothing. The host is asked again at the next paragraph end.
+  const Doc doc = WithCharacterPagesOverlapping(
+      Doc().text("Stop.").paragraph().text(std::string(150, 'a')).paragraph().text(std::string(150, 'b')).paragraph(),
+      100, 280);
+  const std::string plain = Structure(ReadThrough(doc).recorder);
+  const ReadOutcome second = ReadThrough(doc, StoppingAtParagraph(2));
+  EXPECT_EQ(second.reads, std::vector<int32_t>{VwReadEnd}) << "the stop is dropped";
+  EXPECT_EQ(Structure(second.recorder), plain);
+  HostOptions everywhere;
+  everywhere.answerBreak = StopEverywhere;
+  const ReadOutcome stopped = ReadThrough(doc, everywhere);
+  EXPECT_EQ(stopped.reads.size(), 2u) << "after the first paragraph alone: the last one ends the document";
+  EXPECT_EQ(Structure(stopped.recorder), plain);
 }
 
 // The list calls of each paragraph (its list, a restart, a replacement level's counter, its

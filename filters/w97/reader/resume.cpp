@@ -140,6 +140,34 @@ void ResetMainStory(W97Story& main, W97Proc* proc) {
   proc->doc.fTableRowSent = 0;
 }
 
+// A story looks its formatting up afresh, as in the document's first read call. What its pages
+// and bins held came from the reading before, which may lie anywhere in the document once the host
+// has restored a state saved earlier; a look-up that starts from them can find other pages in a
+// damaged document, and reports damage that it found before no more.
+void ForgetFormattingPages(W97Story* story) {
+  if (story == nullptr) return;
+  story->fkpChpx = W97FkpCache{};
+  story->fkpPapx = W97FkpCache{};
+  story->bteChpx = W97BteWindow{};
+  story->btePapx = W97BteWindow{};
+}
+
+void ForgetEveryStorysFormattingPages(W97Proc* proc) {
+  const DocState& doc = proc->doc;
+  W97Story* const header = doc.pStoryHdr;
+  W97Story* const stories[] = {doc.pStoryMain, doc.pStoryMain->pTxbxStory,
+                               header,         header != nullptr ? header->pTxbxStory : nullptr,
+                               doc.pStoryFtn,  doc.pStoryAtn,
+                               doc.pStoryEdn};
+  for (W97Story* story : stories) ForgetFormattingPages(story);
+}
+
+// Two caches stand on the same run of the same page.
+bool SameRun(const W97FkpCache& a, const W97FkpCache& b) {
+  return a.pnWanted == b.pnWanted && a.pnLoaded == b.pnLoaded && a.crun == b.crun && a.iRun == b.iRun &&
+         a.cRunLeft == b.cRunLeft;
+}
+
 void RebuildBookmarkWindow(W97BkmkWindow& window, uint32_t iResume, W97Proc* proc) {
   window.iBase = iResume;
   window.iCur = 0;
@@ -235,6 +263,7 @@ void InitializeForRead(W97Proc* proc) {
   const ResumeState& resume = proc->resume;
   W97Story& main = *doc.pStoryMain;
   doc.pCurStory = &main;
+  ForgetEveryStorysFormattingPages(proc);
   ResetMainStory(main, proc);
   RebuildMainWindows(main, proc);
   RebuildTextBoxes(main, resume.cpResumeTxbx, resume.iFldResumeTxbx, resume.rgiPcdResume[ResumeTextBoxes],
@@ -246,4 +275,24 @@ void InitializeForRead(W97Proc* proc) {
   RebuildNoteStory(doc.pStoryEdn, kEndnoteSlots, &doc.noteEdn, resume.cEdnRef, proc);
   if (resume.fltResume != 0) main.fltCur = resume.fltResume;
   SetListBytes(*doc.pCurStory, resume.rgbResumeIlvl);
+}
+
+bool ResumeFindsTheSameFormatting(W97Proc* proc) {
+  W97Story& story = *proc->doc.pCurStory;
+  const W97FkpCache chpx = story.fkpChpx;
+  const W97FkpCache papx = story.fkpPapx;
+  const W97BteWindow chpxBins = story.bteChpx;
+  const W97BteWindow papxBins = story.btePapx;
+  const uint16_t prmCur = story.prmCur;
+  // The look-ups of the rebuild, from where the rebuild starts them.
+  ForgetFormattingPages(&story);
+  character_prop_finder(proc);
+  paragraph_prop_finder(proc);
+  const bool same = SameRun(story.fkpChpx, chpx) && SameRun(story.fkpPapx, papx) && story.prmCur == prmCur;
+  story.fkpChpx = chpx;
+  story.fkpPapx = papx;
+  story.bteChpx = chpxBins;
+  story.btePapx = papxBins;
+  story.prmCur = prmCur;
+  return same;
 }
