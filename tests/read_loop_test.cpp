@@ -7,9 +7,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "reader/field_types.h"
 #include "structure/definition_records.h"
 #include "structure/story.h"
 #include "support/doc_records.h"
@@ -539,6 +541,47 @@ TEST(ReadCall, AReadingThatCannotGoOnEndsTheDocumentAsDamaged) {
     EXPECT_FALSE(text.Of("SOReportError").empty());
     EXPECT_EQ(read.reads, std::vector<int32_t>{VwReadEnd});
     EXPECT_LT(read.recorder.events.size(), kCallsOfAShortReading);
+  }
+}
+
+// The tags and tables begun before the end-of-document break and not ended before it, each with
+// the count left open.
+std::map<std::string, int> RunsOpenAtTheEnd(const Recorder& recorder) {
+  std::map<std::string, int> open;
+  for (const Event& e : recorder.events) {
+    if (e.call == "SOPutBreak" && e.args[0] == BreakEndOfDocument) break;
+    if (e.call == "SOBeginTag") ++open["tag " + std::to_string(e.args[0])];
+    if (e.call == "SOEndTag") --open["tag " + std::to_string(e.args[0])];
+    if (e.call == "SOBeginTable") ++open["table"];
+    if (e.call == "SOEndTable") --open["table"];
+  }
+  std::erase_if(open, [](const auto& entry) { return entry.second == 0; });
+  return open;
+}
+
+TEST(ReadCall, AReadingThatEndsOnDamageEndsEveryRunItBegan) {
+  // The character page ends four characters into each run of interest, so that the reading
+  // cannot go on there and the document ends where the reading stands.
+  const struct {
+    const char* what;
+    Doc doc;
+    uint32_t cpPageEnd;
+  } cases[] = {
+      {"a bookmark", Doc().text("ab").bookmark("mark", "cdefgh").paragraph(), 6},
+      // Fields whose end never comes, so that the result and the paragraph mark after it are the
+      // page's last run.
+      {"a date field's result",
+       Doc().text("ab").fieldBegin(FieldDate).text(" DATE ").fieldSeparator().text("cdefgh").paragraph(), 14},
+      {"a table of contents", Doc().fieldBegin(FieldToc).text(" TOC ").fieldSeparator().text("cdefgh").paragraph(), 11},
+      {"a table row", Doc().text("a").paragraph().cell("cdefgh").cell("ij").rowEnd({}).text("z").paragraph(), 6},
+      // The note's text follows the main text's: "ab", the mark, "cd" and the paragraph mark.
+      {"a footnote", Doc().text("ab").footnote("note text").text("cd").paragraph(), 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Recorder text = TextCalls(ReadThrough(WithCharacterPageEndingAt(c.doc, c.cpPageEnd)).recorder);
+    ASSERT_FALSE(text.Of("SOReportError").empty()) << "the reading ends on damage";
+    EXPECT_EQ(RunsOpenAtTheEnd(text), (std::map<std::string, int>{})) << text.Render();
   }
 }
 

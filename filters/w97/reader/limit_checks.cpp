@@ -18,6 +18,7 @@
 #include "reader/fields.h"
 #include "reader/limits.h"
 #include "reader/note_reference_runs.h"
+#include "reader/read_call.h"
 #include "reader/resume.h"
 #include "reader/stories.h"
 #include "reader/story_text.h"
@@ -94,8 +95,8 @@ void EndEntryTable(W97Story& story, W97Proc* proc) {
 // inside a table, inside a field whose end is missing, or inside the hyperlink run that a field
 // nested in another's result opens at its end, still leaves the host none of them open: they end
 // before the frame that may hold them.
-void EndMainTextRuns(W97Story& main, W97Proc* proc) {
-  CloseOpenFieldRuns(&main, 0, proc);
+void EndMainTextRuns(ReadCall* call, W97Story& main, W97Proc* proc) {
+  CloseOpenFieldRuns(call, &main, 0, proc);
   if (proc->doc.fTableActive != 0) {
     EndEntryTable(main, proc);
     main.fCloseTableAtEnd = 0;
@@ -146,21 +147,25 @@ void ReturnToParent(const W97Story& story, const uint8_t** pText, W97Proc* proc)
   *pText = StoryTextAt(doc.pCurStory);
 }
 
-uint32_t EndStory(const uint8_t** pText, W97Proc* proc) {
+uint32_t EndStory(ReadCall* call, W97Proc* proc) {
   DocState& doc = proc->doc;
   W97Story& story = Current(proc);
   if (&story == doc.pStoryMain) {
-    EndMainTextRuns(story, proc);
+    EndMainTextRuns(call, story, proc);
   } else {
     // A note, header or text box whose text ends inside a field (a damaged one) ends the field
     // with it: its runs close inside the entry, and the parent's stops are not held back by it.
-    CloseOpenFieldRuns(&story, story.cFieldsOpenAtEntry, proc);
+    CloseOpenFieldRuns(call, &story, story.cFieldsOpenAtEntry, proc);
   }
   // A frame run open in a note or annotation belongs to the text around it and stays open.
   if (proc->resume.fFrameOpen != 0 && doc.fInFtn == 0 && proc->resume.fInAtn == 0) EndFrame(proc);
   if (&story == doc.pStoryMain) {
     CloseBookmarksAtTextEnd(proc);
-    return EndDocument(proc);
+    // Every story's position is kept in the saved state, and the host receives the end-of-document
+    // break.
+    UpdateVariables(story.ichRead, proc);
+    SOPutBreak(BreakEndOfDocument, proc);
+    return kMainStoryEnded;
   }
   if (story.storyKind == StoryTextBoxes) {
     EndTextBox(story, proc);
@@ -169,7 +174,7 @@ uint32_t EndStory(const uint8_t** pText, W97Proc* proc) {
     EndSubdocEntry(story, proc);
   }
   ReopenNoteReferenceRun(story, proc);
-  ReturnToParent(story, pText, proc);
+  ReturnToParent(story, &call->pText, proc);
   return 0;
 }
 
@@ -294,22 +299,26 @@ void PlaceDrawnObjectAtAnchor(W97Proc* proc) {
 
 }  // namespace
 
-uint32_t EndDocument(W97Proc* proc) {
-  UpdateVariables(proc->doc.pStoryMain->ichRead, proc);
-  SOPutBreak(BreakEndOfDocument, proc);
-  return kMainStoryEnded;
-}
-
-uint32_t PerformLimitChecks(const uint8_t** pText, uint16_t* pSectionBreak, uint16_t, W97Proc* proc) {
-  if (AdvanceTextPosition(pText, proc) == TextPosition::StoryEnded) return EndStory(pText, proc);
+uint32_t PerformLimitChecks(ReadCall* call, W97Proc* proc) {
+  if (AdvanceTextPosition(&call->pText, proc) == TextPosition::StoryEnded) return EndStory(call, proc);
   HandleBookmarks(proc);
-  StartNextSection(pSectionBreak, proc);
+  StartNextSection(&call->fSectionBreak, proc);
   StepParagraph(proc);
   StepCharacterRun(proc);
   ApplyFormatting(proc);
   HandleDeferredBookmarks(proc);
   StepFieldWindow(proc);
-  EnterReferencedNotes(pText, proc);
+  EnterReferencedNotes(&call->pText, proc);
   PlaceDrawnObjectAtAnchor(proc);
   return 0;
+}
+
+uint32_t EndReadingHere(ReadCall* call, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  // Every story entered returns to the one it was entered from, so each end takes the reading one
+  // story nearer the main one; a document has no more stories than the saved state keeps a piece
+  // for each of.
+  for (uint32_t story = 0; story < ResumeStorySlots && doc.pCurStory != doc.pStoryMain; ++story) EndStory(call, proc);
+  doc.pCurStory = doc.pStoryMain;
+  return EndStory(call, proc);
 }
