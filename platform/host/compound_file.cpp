@@ -405,17 +405,43 @@ const StreamChain* ChainOf(CompoundFile& file, uint32_t stream) {
 
 uint32_t StreamSize(const StreamChain& chain) { return chain.cb; }
 
-size_t ReadStream(const CompoundFile& file, const StreamChain& chain, uint64_t position, std::span<uint8_t> out) {
+namespace {
+
+// Hands the stream's bytes [position, position + count) to take, a stretch inside one unit at a
+// time, in stream order; it stops at the end of the stream. Both the reading and the locating of a
+// stream's bytes go through here, so that they agree on every chain.
+template <typename TakeStretch>
+void ForEachStretch(const CompoundFile& file, const StreamChain& chain, uint64_t position, uint64_t count,
+                    TakeStretch take) {
   const uint64_t cbUnit = uint64_t{1} << UnitShift(file, chain.space);
-  size_t copied = 0;
-  while (copied < out.size() && position + copied < chain.cb) {
-    const uint64_t at = position + copied;
+  uint64_t done = 0;
+  while (done < count && position + done < chain.cb) {
+    const uint64_t at = position + done;
     const uint64_t leftInUnit = std::min(cbUnit - (at & (cbUnit - 1)), chain.cb - at);
-    const size_t count = static_cast<size_t>(std::min<uint64_t>(leftInUnit, out.size() - copied));
-    const std::span<const uint8_t> piece = ChainBytes(file, chain, at, count);
-    if (piece.empty()) break;
-    memcpy(out.data() + copied, piece.data(), piece.size());
-    copied += piece.size();
+    const size_t cb = static_cast<size_t>(std::min(leftInUnit, count - done));
+    const std::span<const uint8_t> stretch = ChainBytes(file, chain, at, cb);
+    if (stretch.empty()) break;
+    take(stretch);
+    done += stretch.size();
   }
+}
+
+}  // namespace
+
+size_t ReadStream(const CompoundFile& file, const StreamChain& chain, uint64_t position, std::span<uint8_t> out) {
+  size_t copied = 0;
+  ForEachStretch(file, chain, position, out.size(), [&](std::span<const uint8_t> stretch) {
+    memcpy(out.data() + copied, stretch.data(), stretch.size());
+    copied += stretch.size();
+  });
   return copied;
+}
+
+std::vector<ByteExtent> StreamExtents(const CompoundFile& file, const StreamChain& chain, uint64_t position,
+                                      uint64_t count) {
+  std::vector<ByteExtent> extents;
+  ForEachStretch(file, chain, position, count, [&](std::span<const uint8_t> stretch) {
+    extents.push_back({static_cast<size_t>(stretch.data() - file.bytes.data()), stretch.size()});
+  });
+  return extents;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 struct CompoundFile;
 struct StreamChain;
@@ -40,3 +41,16 @@ uint32_t StreamSize(const StreamChain& chain);
 // Copies the stream's bytes from position into out; returns how many were copied, fewer than
 // asked only at the end of the stream.
 size_t ReadStream(const CompoundFile& file, const StreamChain& chain, uint64_t position, std::span<uint8_t> out);
+
+// A stretch of the bytes that the compound file was opened over, counted from their first byte
+// (the signature).
+struct ByteExtent {
+  size_t offset;
+  size_t cb;
+};
+
+// Where the stream's bytes [position, position + count) lie in the bytes that the file was opened
+// over, in stream order, one extent for each stretch inside a sector: a tool that damages a stream
+// in place writes over these. They hold fewer than count bytes only at the end of the stream.
+std::vector<ByteExtent> StreamExtents(const CompoundFile& file, const StreamChain& chain, uint64_t position,
+                                      uint64_t count);

@@ -413,10 +413,14 @@ void CloseHostFile(FileObject* file) {
 int16_t ChooseFileId(FileObject* file) {
   const HostRoot* root = RootOf(file);
   if (root == nullptr) return FileIdWord97;
-  const std::span<const uint8_t> bytes = root->object.bytes;
+  const bool fEmbedded = CompoundFileStart(root->object.bytes) == kEmbeddedOffset;
+  return static_cast<int16_t>(fEmbedded ? FileIdWord97Embedded : FileIdWord97);
+}
+
+size_t CompoundFileStart(std::span<const uint8_t> bytes) {
   const bool fEmbedded = !HasCompoundSignature(bytes) && bytes.size() > kEmbeddedOffset &&
                          HasCompoundSignature(bytes.subspan(kEmbeddedOffset));
-  return static_cast<int16_t>(fEmbedded ? FileIdWord97Embedded : FileIdWord97);
+  return fEmbedded ? kEmbeddedOffset : 0;
 }
 
 size_t OpenChildCount(FileObject* file) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "frame/host/file_object.h"
@@ -24,6 +25,9 @@ void CloseHostFile(FileObject* file);
 // The host file id for the document: FileIdWord97Embedded when its compound file starts 128
 // bytes into the file, else FileIdWord97.
 int16_t ChooseFileId(FileObject* file);
+
+// Where the compound file starts in a document file's bytes: 128 for the embedded form, else 0.
+size_t CompoundFileStart(std::span<const uint8_t> bytes);
 
 // The objects opened below a host file and not yet closed; a test's leak check.
 size_t OpenChildCount(FileObject* file);
