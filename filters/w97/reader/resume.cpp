@@ -174,6 +174,11 @@ void RebuildBookmarkWindow(W97BkmkWindow& window, uint32_t iResume, W97Proc* pro
   bmk_handler(&window, proc);
 }
 
+// The field and anchor windows go on from their saved entries as they stand in the table. A
+// reading without the stop has them there, those that a damaged table gives behind the position
+// included, which it handles where it stands; passing over them would lose a drawn object.
+constexpr uint32_t kPassNoEntry = 0;  // the loaders pass over the entries before this position
+
 void RebuildMainWindows(W97Story& main, W97Proc* proc) {
   const ResumeState& resume = proc->resume;
   if (main.bkfWindow.cEntries != 0) {
@@ -182,9 +187,9 @@ void RebuildMainWindows(W97Story& main, W97Proc* proc) {
   }
   main.fcBkmkNameSave = resume.fcResumeBkmkMain;
   PlaceFieldWindow(main, resume.iFldResumeMain);
-  if (main.fldWindow.cEntries != 0) fld_handler(&main.fldWindow, main.cpBuf, proc);
+  if (main.fldWindow.cEntries != 0) fld_handler(&main.fldWindow, kPassNoEntry, proc);
   PlaceAnchorWindow(main, resume.iSpaResumeMain);
-  if (main.spaWindow.cEntries != 0) spa_handler(&main.spaWindow, main.cpBuf, proc);
+  if (main.spaWindow.cEntries != 0) spa_handler(&main.spaWindow, kPassNoEntry, proc);
 }
 
 // A story's text boxes start at their saved entry; each box's text is fetched when it is entered.
