@@ -290,6 +290,34 @@ TEST(ReadCall, RestoringAnEarlierStateDeliversTheSameRemainderAgain) {
   RestoreEachStopInTurn(WithDamagedMiddlePage());
 }
 
+TEST(ReadCall, NoStopIsTakenWhileAHyperlinkRunIsOpenWithoutItsField) {
+  // A HYPERLINK field in another field's result without a result of its own opens its run at its
+  // end, and the run stays open after the fields, up to the next hyperlink's end. The saved state
+  // keeps no such run: a read call that resumed inside it, after the restore of a state saved
+  // there, would not end it. So the rows inside it, after each of which a read call may stop
+  // elsewhere, take no stop.
+  constexpr uint8_t kQuoteField = 35;
+  Doc doc = Doc()
+                .fieldBegin(kQuoteField)
+                .text(" QUOTE ")
+                .fieldSeparator()
+                .fieldBegin(FieldHyperlink)
+                .text(" HYPERLINK \"http://x.org/\" ")
+                .fieldEnd()
+                .text("a")
+                .fieldEnd()
+                .paragraph();
+  for (const char* cell : {"b", "c"}) doc.cell(cell).rowEnd({}).text("e").paragraph();
+  doc.field(FieldHyperlink, " HYPERLINK \"http://y.org/\" ", "f").paragraph();
+  for (const char* text : {"g", "h", "i", "j"}) doc.text(text).paragraph();
+  EXPECT_EQ(CallByCall(doc), (std::vector<Call>{{"a/b+|e/c+|e/f/", VwReadMore},
+                                                {"g/", VwReadMore},
+                                                {"h/", VwReadMore},
+                                                {"i/", VwReadMore},
+                                                {"j/$", VwReadEnd}}));
+  RestoreEachStopInTurn(doc);
+}
+
 // What a host keeps of a document beside its formatting: the characters, breaks, tags, notes,
 // headers and footers and the table structure, in order.
 std::string Structure(const Recorder& recorder) {

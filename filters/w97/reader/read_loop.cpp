@@ -146,7 +146,7 @@ void DeliverStretch(ReadCall* call, W97Proc* proc) {
 
 // A stop asked for in this pass is taken only at a clean point: in the main story, before a
 // paragraph outside a table (the limit has loaded it), with no field open, and where the next
-// read call resumes with the formatting that this one has.
+// read call goes on as this one would.
 bool StopTaken(ReadCall* call, W97Proc* proc) {
   if (call->fStopRequest == 0) return false;
   // The request ends with this pass, taken or dropped: a dropped one must not hold back the
@@ -155,7 +155,7 @@ bool StopTaken(ReadCall* call, W97Proc* proc) {
   proc->doc.fStopAtCleanPoint = 0;
   const W97Story& story = *proc->doc.pCurStory;
   if (!InMainStory(proc) || story.pap.fInTable != 0 || !FieldStackEmpty(proc)) return false;
-  if (!ResumeFindsTheSameFormatting(proc)) return false;
+  if (!ResumesAsRead(proc)) return false;
   UpdateVariables(story.ichRead, proc);
   return true;
 }

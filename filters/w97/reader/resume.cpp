@@ -10,6 +10,7 @@
 
 #include "frame/item_list.h"
 #include "frame/proc.h"
+#include "properties/char_output.h"
 #include "properties/defaults.h"
 #include "properties/list_output.h"
 #include "properties/modifier_driver.h"
@@ -21,6 +22,8 @@
 #include "structure/story.h"
 
 namespace {
+
+constexpr uint8_t kNoteRefRunsOpen = NoteRefFootnoteOpen | NoteRefEndnoteOpen;
 
 // The absolute index of a window's current entry; it stops at the end of the index space
 // rather than wrap.
@@ -121,9 +124,9 @@ void PlaceAnchorWindow(W97Story& story, uint32_t iSpaResume) {
 }
 
 // Rebuilds the state that a stop leaves empty: no table row is half read, no picture pending, no
-// field open. A frame or table held back for pending headers is decided again when the
-// paragraph's formatting is sent anew: the record may hold one from a later reading than the
-// state restored.
+// field, hyperlink, reference or note-reference run open. A frame or table held back for pending
+// headers is decided again when the paragraph's formatting is sent anew: the record may hold one
+// from a later reading than the state restored.
 void ResetMainStory(W97Story& main, W97Proc* proc) {
   const ResumeState& resume = proc->resume;
   main.fTableOpen = resume.fTableOpenResume;
@@ -132,6 +135,10 @@ void ResetMainStory(W97Story& main, W97Proc* proc) {
   memset(main.tap.rgtc, 0, sizeof main.tap.rgtc);
   main.pic = W97PicInfo{};
   main.fltCur = 0;
+  main.fHyperlinkOpen = 0;
+  main.cBkmkDepthLink = 0;
+  main.fLinkOpen = 0;
+  proc->doc.grfNoteRef &= static_cast<uint8_t>(~kNoteRefRunsOpen);
   main.fFrameDeferred = 0;
   main.fTableDeferred = 0;
   main.ichRead = 0;
@@ -282,8 +289,11 @@ void InitializeForRead(W97Proc* proc) {
   SetListBytes(*doc.pCurStory, resume.rgbResumeIlvl);
 }
 
-bool ResumeFindsTheSameFormatting(W97Proc* proc) {
+bool ResumesAsRead(W97Proc* proc) {
   W97Story& story = *proc->doc.pCurStory;
+  if (story.fHyperlinkOpen != 0 || story.fLinkOpen != 0 || (proc->doc.grfNoteRef & kNoteRefRunsOpen) != 0) {
+    return false;
+  }
   const W97FkpCache chpx = story.fkpChpx;
   const W97FkpCache papx = story.fkpPapx;
   const W97BteWindow chpxBins = story.bteChpx;
