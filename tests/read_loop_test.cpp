@@ -3,6 +3,7 @@
 // on, the one-time work before the text, and tables too long for 16-bit indexes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -408,6 +409,50 @@ TEST(ReadCall, AStopChangesNoTextWhereTheFormattingPagesDisagreeWithTheirBins) {
       EXPECT_EQ(Structure(stopped.recorder), plain);
     }
   }
+}
+
+// Paragraph pages of a test's own: the first holds paragraphs that end at the given CPs of the
+// text and a last one that goes on far past the bins' end of the page; the second, from fcSecond
+// on, a paragraph that is a drop cap, whose mark Word folds into the paragraph after it: the host
+// receives no paragraph end for it.
+Doc WithParagraphPagesOverlapping(Doc doc, const std::vector<uint32_t>& cpParagraphEnds, uint32_t fcSecond) {
+  constexpr uint32_t kFarPastTheText = 0x10000;
+  const Streams streams = StreamsOf(doc);
+  const uint32_t fcText = U32At(streams.word, kFcMin);
+  const uint32_t fcEnd = U32At(streams.word, kFcMac);
+  const uint32_t pagesAt = RoundUp(static_cast<uint32_t>(streams.word.size()), kPageBytes);
+  std::vector<FkpRun> paragraphs;
+  for (const uint32_t cp : cpParagraphEnds) paragraphs.push_back({fcText + cp, PapxInFkp(0, {})});
+  paragraphs.push_back({fcText + kFarPastTheText, PapxInFkp(0, {})});
+  const std::vector<FkpPage> first = PackFkps(PageKind::Paragraph, fcText, paragraphs);
+  const std::vector<FkpPage> second =
+      PackFkps(PageKind::Paragraph, fcSecond, {{fcEnd, PapxInFkp(0, SprmWord(sprmPDcs, 0x0101))}});
+  const uint32_t binsAt = RoundUp(static_cast<uint32_t>(streams.table.size()), 4);
+  const std::vector<uint8_t> bins = EncodeBinTable({first.at(0), second.at(0)}, fcEnd, pagesAt / kPageBytes);
+  return doc.patch("WordDocument", pagesAt, first.at(0).bytes)
+      .patch("WordDocument", pagesAt + kPageBytes, second.at(0).bytes)
+      .patch("1Table", binsAt, bins)
+      .fibPair(FibPair::PlcfBtePapx, binsAt, static_cast<uint32_t>(bins.size()));
+}
+
+TEST(ReadCall, AStopChangesNoTextOfTheNotesWhereTheFormattingPagesDisagreeWithTheirBins) {
+  // The bins give the second note's paragraph to the second page, which the first page claims as
+  // well: whichever page a note's entry finds at hand, it must find what a reading without stops
+  // finds, and a read call looks every page up afresh.
+  const Doc plain =
+      Doc().text("a").footnote("one").text("b").paragraph().text("c").footnote("two").text("d").paragraph();
+  const std::vector<uint8_t> word = StreamsOf(plain).word;
+  const std::string two = "two";
+  const auto at = std::search(word.begin(), word.end(), two.begin(), two.end());
+  ASSERT_NE(at, word.end());
+  // The note's text begins with its mark, one character before "two".
+  const Doc doc = WithParagraphPagesOverlapping(plain, {4, 8}, static_cast<uint32_t>(at - word.begin()) - 1);
+  const std::string straight = Structure(ReadThrough(doc).recorder);
+  HostOptions everywhere;
+  everywhere.answerBreak = StopEverywhere;
+  const ReadOutcome stopped = ReadThrough(doc, everywhere);
+  EXPECT_EQ(stopped.reads.size(), 2u) << "a stop after the first paragraph";
+  EXPECT_EQ(Structure(stopped.recorder), straight);
 }
 
 TEST(ReadCall, NoStopIsTakenWhereAResumeWouldFindOtherFormatting) {

@@ -147,16 +147,15 @@ void ResetMainStory(W97Story& main, W97Proc* proc) {
   proc->doc.fTableRowSent = 0;
 }
 
-// A story looks its formatting up afresh, as in the document's first read call. What its pages
-// and bins held came from the reading before, which may lie anywhere in the document once the host
-// has restored a state saved earlier; a look-up that starts from them can find other pages in a
-// damaged document, and reports damage that it found before no more.
+// A story looks its formatting pages up afresh, as in the document's first read call. What its
+// caches held came from the reading before, which may lie anywhere in the document once the host
+// has restored a state saved earlier: a look-up that starts from them can find other pages in a
+// damaged document, and reports damage that it found before no more. The windows onto the bins
+// stay: in an ordered bin table they give what a search of the table gives.
 void ForgetFormattingPages(W97Story* story) {
   if (story == nullptr) return;
   story->fkpChpx = W97FkpCache{};
   story->fkpPapx = W97FkpCache{};
-  story->bteChpx = W97BteWindow{};
-  story->btePapx = W97BteWindow{};
 }
 
 void ForgetEveryStorysFormattingPages(W97Proc* proc) {
@@ -296,8 +295,6 @@ bool ResumesAsRead(W97Proc* proc) {
   }
   const W97FkpCache chpx = story.fkpChpx;
   const W97FkpCache papx = story.fkpPapx;
-  const W97BteWindow chpxBins = story.bteChpx;
-  const W97BteWindow papxBins = story.btePapx;
   const uint16_t prmCur = story.prmCur;
   // The look-ups of the rebuild, from where the rebuild starts them.
   ForgetFormattingPages(&story);
@@ -306,8 +303,6 @@ bool ResumesAsRead(W97Proc* proc) {
   const bool same = SameRun(story.fkpChpx, chpx) && SameRun(story.fkpPapx, papx) && story.prmCur == prmCur;
   story.fkpChpx = chpx;
   story.fkpPapx = papx;
-  story.bteChpx = chpxBins;
-  story.btePapx = papxBins;
   story.prmCur = prmCur;
   return same;
 }
