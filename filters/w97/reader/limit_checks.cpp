@@ -315,9 +315,8 @@ uint32_t PerformLimitChecks(ReadCall* call, W97Proc* proc) {
 
 uint32_t EndReadingHere(ReadCall* call, W97Proc* proc) {
   DocState& doc = proc->doc;
-  // Every story entered returns to the one it was entered from, so each end takes the reading one
-  // story nearer the main one; a document has no more stories than the saved state keeps a piece
-  // for each of.
+  // Each end returns the reading to the story that it entered from, one nearer the main story; it
+  // stands in no more stories than a document has, and the saved state keeps a slot for each.
   for (uint32_t story = 0; story < ResumeStorySlots && doc.pCurStory != doc.pStoryMain; ++story) EndStory(call, proc);
   doc.pCurStory = doc.pStoryMain;
   return EndStory(call, proc);

@@ -293,16 +293,21 @@ bool ResumesAsRead(W97Proc* proc) {
   if (story.fHyperlinkOpen != 0 || story.fLinkOpen != 0 || (proc->doc.grfNoteRef & kNoteRefRunsOpen) != 0) {
     return false;
   }
+  // The look-ups of the rebuild, from where the rebuild starts them; what they change is put back,
+  // so that a reading that asks to stop goes on as one that does not.
   const W97FkpCache chpx = story.fkpChpx;
   const W97FkpCache papx = story.fkpPapx;
+  const W97BteWindow chpxBins = story.bteChpx;
+  const W97BteWindow papxBins = story.btePapx;
   const uint16_t prmCur = story.prmCur;
-  // The look-ups of the rebuild, from where the rebuild starts them.
   ForgetFormattingPages(&story);
   character_prop_finder(proc);
   paragraph_prop_finder(proc);
   const bool same = SameRun(story.fkpChpx, chpx) && SameRun(story.fkpPapx, papx) && story.prmCur == prmCur;
   story.fkpChpx = chpx;
   story.fkpPapx = papx;
+  story.bteChpx = chpxBins;
+  story.btePapx = papxBins;
   story.prmCur = prmCur;
   return same;
 }
