@@ -286,9 +286,28 @@ Doc WithDamagedMiddlePage() {
                                   {.cpFirst = 19, .runs = {{kToTheTextsEnd}}}});
 }
 
+// A frame run around the first paragraphs holds the main text's text box back until it ends;
+// states saved inside the run must hold it back again after the document has ended.
+Doc WithATextBoxAfterAFrameRun() {
+  const std::vector<uint8_t> frame = Join({SprmWord(sprmPDxaAbs, 1440), SprmWord(sprmPDxaWidth, 2000)});
+  return Doc()
+      .textBox("Boxed")
+      .text("one")
+      .paragraph(0, frame)
+      .text("two")
+      .paragraph(0, frame)
+      .text("three")
+      .paragraph(0, frame)
+      .text("four")
+      .paragraph()
+      .text("five")
+      .paragraph();
+}
+
 TEST(ReadCall, RestoringAnEarlierStateDeliversTheSameRemainderAgain) {
   RestoreEachStopInTurn(EveryStory());
   RestoreEachStopInTurn(WithDamagedMiddlePage());
+  RestoreEachStopInTurn(WithATextBoxAfterAFrameRun());
 }
 
 TEST(ReadCall, NoStopIsTakenWhileAHyperlinkRunIsOpenWithoutItsField) {

@@ -111,6 +111,7 @@ void OpenDeferredFrame(W97Proc* proc) {
   SetParaAttributes(&story.pap, proc);
   SetSymbolAttributes(&story.chp, proc);
   resume.fFrameOpen = 1;
+  doc.fNoTxbx = 1;  // text boxes are not entered inside a frame
   story.papChangeMask2Deferred = 0;
   story.fFrameDeferred = 0;
   resume.cBkmkInFrame = 0;

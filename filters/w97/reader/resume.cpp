@@ -145,6 +145,8 @@ void ResetMainStory(W97Story& main, W97Proc* proc) {
   PlaceStory(main, resume.cpResumeMain, resume.rgiPcdResume[ResumeMain]);
   proc->doc.fTableActive = 0;
   proc->doc.fTableRowSent = 0;
+  // The text boxes held back by a frame run go on being held back while it is open.
+  proc->doc.fNoTxbx = resume.fFrameOpen;
 }
 
 // A story looks its formatting pages up afresh, as in the document's first read call. What its
