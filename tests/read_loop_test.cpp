@@ -474,6 +474,24 @@ TEST(ReadCall, AStopChangesNoTextOfTheNotesWhereTheFormattingPagesDisagreeWithTh
   EXPECT_EQ(Structure(stopped.recorder), straight);
 }
 
+TEST(ReadCall, ASymbolCharacterShowsTheSymbolOfItsOwnRunWhereverAReadCallResumed) {
+  // The second symbol character's run names no symbol (a damaged one): it shows none, not the
+  // first one's, which a read call that resumed between the two has not seen.
+  constexpr uint32_t kSymbolFont = 1;
+  const Doc doc = Doc()
+                      .special(0x28, SprmLong(sprmCSymbol, 0xF041u << 16 | kSymbolFont))
+                      .paragraph()
+                      .text("between")
+                      .paragraph()
+                      .special(0x28)
+                      .paragraph();
+  HostOptions everywhere;
+  everywhere.answerBreak = StopEverywhere;
+  const ReadOutcome stopped = ReadThrough(doc, everywhere);
+  EXPECT_EQ(stopped.reads.size(), 3u);
+  EXPECT_EQ(Structure(stopped.recorder), Structure(ReadThrough(doc).recorder));
+}
+
 TEST(ReadCall, NoStopIsTakenWhereAResumeWouldFindOtherFormatting) {
   // The second paragraph ends where the bins give the text to the second page already, while the
   // reading still steps through the first page's long run: a read call that resumed after it would
