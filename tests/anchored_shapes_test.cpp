@@ -153,4 +153,36 @@ TEST(AnchoredShapes, AnAnchorThatTheTableGivesBehindTheReadingIsPlacedWhereItSta
   }
 }
 
+// The graphic records the host received, word for word.
+std::vector<std::vector<uint32_t>> GraphicsPlaced(const Recorder& recorder) {
+  std::vector<std::vector<uint32_t>> graphics;
+  for (const Event& e : TextCalls(recorder).Of("SOPutGraphic")) graphics.push_back(e.record);
+  return graphics;
+}
+
+TEST(AnchoredShapes, AnAnchorsSizeServesItsShapeAloneAlsoWithoutAStopAfterIt) {
+  // A shape anchored in the first paragraph, and in the third an embedded object whose storage
+  // the document lacks, so that nothing gives the object a size: it must not take the shape's,
+  // which a read call that resumes between the two does not know.
+  const RecordBytes cps = Join({Le32(0), Le32(1)});
+  const RecordBytes fspa = Join({Le32(1025), Le32(0), Le32(0), Le32(1440), Le32(720), {0, 0}, Le32(0)});
+  const RecordBytes anchors = Join({cps, fspa});
+  const RecordBytes dgg = DrawingGroup({}, {});
+  Doc doc = Doc()
+                .text("shape")
+                .paragraph()
+                .text("between")
+                .paragraph()
+                .special(0x01, Join({Sprm(sprmCFOle2, {1}), SprmLong(sprmCPicLocation, 99)}))
+                .paragraph();
+  doc.patch("1Table", kDrawingGroupAt, dgg)
+      .fibPair(FibPair::DggInfo, kDrawingGroupAt, static_cast<uint32_t>(dgg.size()))
+      .patch("1Table", kMainAnchorsAt, anchors)
+      .fibPair(FibPair::PlcSpaMom, kMainAnchorsAt, static_cast<uint32_t>(anchors.size()));
+  const std::vector<std::vector<uint32_t>> straight = GraphicsPlaced(ReadThrough(doc).recorder);
+  ASSERT_EQ(straight.size(), 2u) << "the shape's and the object's";
+  const HostOptions stepwise{.answerBreak = [](uint32_t code) { return code == BreakParagraph ? 1u : 0u; }};
+  EXPECT_EQ(GraphicsPlaced(ReadThrough(doc, stepwise).recorder), straight);
+}
+
 }  // namespace
