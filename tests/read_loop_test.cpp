@@ -117,6 +117,15 @@ Doc WithFirstParagraphEndingAt(Doc doc, uint32_t cp) {
   return doc.patch("WordDocument", static_cast<uint32_t>(page + 4), U32Bytes(U32At(streams.word, kFcMin) + cp));
 }
 
+// A character page whose last run ends before the bins say the page does: the run cursor finds
+// that run again at every look-up, and its end is always the next character.
+Doc WithCharacterPageEndingAt(Doc doc, uint32_t cp) {
+  const Streams streams = StreamsOf(doc);
+  const size_t page = FirstPage(streams, FibPair::PlcfBteChpx);
+  const uint8_t crun = streams.word.at(page + kFkpBytes - 1);
+  return doc.patch("WordDocument", static_cast<uint32_t>(page + 4 * crun), U32Bytes(U32At(streams.word, kFcMin) + cp));
+}
+
 // Character pages of a test's own in place of the builder's, each holding runs from its first
 // CP on. CPs count from the text's first byte: the builder's text is 8-bit unless a test asks.
 struct CharacterRun {
@@ -304,10 +313,54 @@ Doc WithATextBoxAfterAFrameRun() {
       .paragraph();
 }
 
+// The reading cannot go on at the last row's end mark, after the row's properties have gone into
+// the row record (the character page ends there), so that they stay in it after the end: the
+// first row, whose properties give no alignment, must not take the last one's.
+Doc WithTheReadingEndingInsideARow() {
+  const Doc doc = Doc()
+                      .text("zero")
+                      .paragraph()
+                      .text("one")
+                      .paragraph()
+                      .text("two")
+                      .paragraph()
+                      .cell("x")
+                      .rowEnd(RowDefinition({0, 2000}, {CellDef{}}))
+                      .text("three")
+                      .paragraph()
+                      .cell("y")
+                      .rowEnd(Join({RowDefinition({0, 2000}, {CellDef{}}), SprmWord(sprmTJc90, 2)}));
+  constexpr uint32_t kCpLastRowEnd = 24;
+  return WithCharacterPageEndingAt(doc, kCpLastRowEnd);
+}
+
+// The paragraphs after the first name a list level but no list, and so stay in the list that the
+// reading is in, the first one's; the last paragraph names another. A state restored after the
+// end must put them in the first list again, not in the last.
+Doc WithListLevelsAfterTheirList() {
+  const std::u16string number = {0, u'.'};
+  return Doc()
+      .list({.lsid = 7, .levels = {{.numberText = number}, {.numberText = number}}})
+      .listOverride({.lsid = 7})
+      .listOverride({.lsid = 7})
+      .text("one")
+      .paragraph(0, SprmWord(sprmPIlfo, 1))
+      .text("two")
+      .paragraph(0, Sprm(sprmPIlvl, {1}))
+      .text("three")
+      .paragraph(0, Sprm(sprmPIlvl, {0}))
+      .text("four")
+      .paragraph(0, Sprm(sprmPIlvl, {1}))
+      .text("last")
+      .paragraph(0, SprmWord(sprmPIlfo, 2));
+}
+
 TEST(ReadCall, RestoringAnEarlierStateDeliversTheSameRemainderAgain) {
   RestoreEachStopInTurn(EveryStory());
   RestoreEachStopInTurn(WithDamagedMiddlePage());
   RestoreEachStopInTurn(WithATextBoxAfterAFrameRun());
+  RestoreEachStopInTurn(WithTheReadingEndingInsideARow());
+  RestoreEachStopInTurn(WithListLevelsAfterTheirList());
 }
 
 TEST(ReadCall, NoStopIsTakenWhileAHyperlinkRunIsOpenWithoutItsField) {
@@ -593,15 +646,6 @@ TEST(ReadCall, ReferencesBookmarksAndFieldsAtTheFirstCharacterAreNoDamage) {
     if ((e.call == "SOBeginTag" && e.args[0] == TagBookmark) || e.call == "SOPutNoteReference") order.push_back(e.args);
   }
   EXPECT_EQ(order, (std::vector<std::vector<uint32_t>>{{TagBookmark, 0}, {NoteKindFootnote, StoryFootnotes | 1}}));
-}
-
-// A character page whose last run ends before the bins say the page does: the run cursor finds
-// that run again at every look-up, and its end is always the next character.
-Doc WithCharacterPageEndingAt(Doc doc, uint32_t cp) {
-  const Streams streams = StreamsOf(doc);
-  const size_t page = FirstPage(streams, FibPair::PlcfBteChpx);
-  const uint8_t crun = streams.word.at(page + kFkpBytes - 1);
-  return doc.patch("WordDocument", static_cast<uint32_t>(page + 4 * crun), U32Bytes(U32At(streams.word, kFcMin) + cp));
 }
 
 // Two runs of a character page that end one byte into the wide character "c": the end of each is

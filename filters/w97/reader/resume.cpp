@@ -6,8 +6,6 @@
 // position is the start of its next entry and its buffer need not be kept.
 #include "reader/resume.h"
 
-#include <cstring>
-
 #include "frame/item_list.h"
 #include "frame/proc.h"
 #include "properties/char_output.h"
@@ -15,6 +13,7 @@
 #include "properties/list_output.h"
 #include "properties/modifier_driver.h"
 #include "reader/story_text.h"
+#include "reader/table_rows.h"
 #include "structure/fkp.h"
 #include "structure/piece_table.h"
 #include "structure/plc_layout.h"
@@ -130,9 +129,7 @@ void PlaceAnchorWindow(W97Story& story, uint32_t iSpaResume) {
 void ResetMainStory(W97Story& main, W97Proc* proc) {
   const ResumeState& resume = proc->resume;
   main.fTableOpen = resume.fTableOpenResume;
-  main.tap.fFirstRow = 0;
-  memset(main.tap.rgbrcTable, 0, sizeof main.tap.rgbrcTable);
-  memset(main.tap.rgtc, 0, sizeof main.tap.rgtc);
+  ClearRow(&main, proc);
   main.pic = W97PicInfo{};
   main.fltCur = 0;
   main.fHyperlinkOpen = 0;
@@ -278,6 +275,8 @@ void InitializeForRead(W97Proc* proc) {
   doc.pCurStory = &main;
   ForgetEveryStorysFormattingPages(proc);
   ResetMainStory(main, proc);
+  // The paragraph's formatting, sent again below, starts from the list position of the stop.
+  SetListBytes(main, resume.rgbResumeIlvl);
   RebuildMainWindows(main, proc);
   RebuildTextBoxes(main, resume.cpResumeTxbx, resume.iFldResumeTxbx, resume.rgiPcdResume[ResumeTextBoxes],
                    resume.iTxbxResume, proc);
@@ -287,7 +286,6 @@ void InitializeForRead(W97Proc* proc) {
   RebuildNoteStory(doc.pStoryAtn, kAnnotationSlots, &doc.noteAtn, resume.cAtnRef, proc);
   RebuildNoteStory(doc.pStoryEdn, kEndnoteSlots, &doc.noteEdn, resume.cEdnRef, proc);
   if (resume.fltResume != 0) main.fltCur = resume.fltResume;
-  SetListBytes(*doc.pCurStory, resume.rgbResumeIlvl);
 }
 
 bool ResumesAsRead(W97Proc* proc) {

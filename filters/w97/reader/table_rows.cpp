@@ -132,7 +132,8 @@ bool RowEndMayStop(const ReadCall* call, const W97Proc* proc) {
   return InMainStory(proc) && call->cchLeft == 0 && FieldStackEmpty(proc);
 }
 
-// The row record is emptied for the next row.
+}  // namespace
+
 void ClearRow(W97Story* story, W97Proc* proc) {
   TAP* tap = &story->tap;
   FreeRowShading(tap, proc);
@@ -140,8 +141,6 @@ void ClearRow(W97Story* story, W97Proc* proc) {
   *tap = TAP{};
   tap->jc = kRowAlignLeft;
 }
-
-}  // namespace
 
 void PutTableRow(ReadCall* call, W97Proc* proc) {
   W97Story* story = proc->doc.pCurStory;
