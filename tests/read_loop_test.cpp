@@ -494,6 +494,7 @@ Doc WithParagraphPagesOverlapping(Doc doc, const std::vector<uint32_t>& cpParagr
   const uint32_t fcEnd = U32At(streams.word, kFcMac);
   const uint32_t pagesAt = RoundUp(static_cast<uint32_t>(streams.word.size()), kPageBytes);
   std::vector<FkpRun> paragraphs;
+  paragraphs.reserve(cpParagraphEnds.size() + 1);
   for (const uint32_t cp : cpParagraphEnds) paragraphs.push_back({fcText + cp, PapxInFkp(0, {})});
   paragraphs.push_back({fcText + kFarPastTheText, PapxInFkp(0, {})});
   const std::vector<FkpPage> first = PackFkps(PageKind::Paragraph, fcText, paragraphs);
