@@ -110,4 +110,79 @@ TEST(AnchoredShapes, EveryAnchorFindsTheFirstRecordAndShapeOfItsIdHoweverTheHost
   }
 }
 
+// The shapes whose graphics the host was told where to find, in order.
+std::vector<uint32_t> ShapesPlaced(const Recorder& recorder) {
+  constexpr uint32_t kSupportFilterGraphic = 16384;  // AttrLocation's kind for the support filter's graphic
+  std::vector<uint32_t> spids;
+  for (const Event& e : TextCalls(recorder).Of("SOSetAttribute")) {
+    if (e.args[0] == AttrLocation && e.args[1] == kSupportFilterGraphic) spids.push_back(e.args[2]);
+  }
+  return spids;
+}
+
+TEST(AnchoredShapes, AnAnchorThatTheTableGivesBehindTheReadingIsPlacedWhereItStandsAlsoAfterAStop) {
+  // The table's second anchor lies before its first, which stands at the start of the second
+  // paragraph: the reading places the second where it stands once it has placed the first. A host
+  // that stops at the first paragraph's end stops right after the first shape.
+  const RecordBytes cps = Join({Le32(4), Le32(1), Le32(12)});
+  const RecordBytes fspas = Join({Le32(1025),
+                                  Le32(0),
+                                  Le32(0),
+                                  Le32(1440),
+                                  Le32(720),
+                                  {0, 0},
+                                  Le32(0),
+                                  Le32(1026),
+                                  Le32(0),
+                                  Le32(0),
+                                  Le32(1440),
+                                  Le32(720),
+                                  {0, 0},
+                                  Le32(0)});
+  const RecordBytes anchors = Join({cps, fspas});
+  const RecordBytes dgg = DrawingGroup({}, {});
+  Doc doc = Doc().text("one").paragraph().text("two").paragraph().text("six").paragraph();
+  doc.patch("1Table", kDrawingGroupAt, dgg)
+      .fibPair(FibPair::DggInfo, kDrawingGroupAt, static_cast<uint32_t>(dgg.size()))
+      .patch("1Table", kMainAnchorsAt, anchors)
+      .fibPair(FibPair::PlcSpaMom, kMainAnchorsAt, static_cast<uint32_t>(anchors.size()));
+  const HostOptions stepwise{.answerBreak = [](uint32_t code) { return code == BreakParagraph ? 1u : 0u; }};
+  for (const HostOptions& options : {HostOptions{}, stepwise}) {
+    SCOPED_TRACE(options.answerBreak ? "stepwise" : "straight through");
+    EXPECT_EQ(ShapesPlaced(ReadThrough(doc, options).recorder), (std::vector<uint32_t>{1025, 1026}));
+  }
+}
+
+// The graphic records the host received, word for word.
+std::vector<std::vector<uint32_t>> GraphicsPlaced(const Recorder& recorder) {
+  std::vector<std::vector<uint32_t>> graphics;
+  for (const Event& e : TextCalls(recorder).Of("SOPutGraphic")) graphics.push_back(e.record);
+  return graphics;
+}
+
+TEST(AnchoredShapes, AnAnchorsSizeServesItsShapeAloneAlsoWithoutAStopAfterIt) {
+  // A shape anchored in the first paragraph, and in the third an embedded object whose storage
+  // the document lacks, so that nothing gives the object a size: it must not take the shape's,
+  // which a read call that resumes between the two does not know.
+  const RecordBytes cps = Join({Le32(0), Le32(1)});
+  const RecordBytes fspa = Join({Le32(1025), Le32(0), Le32(0), Le32(1440), Le32(720), {0, 0}, Le32(0)});
+  const RecordBytes anchors = Join({cps, fspa});
+  const RecordBytes dgg = DrawingGroup({}, {});
+  Doc doc = Doc()
+                .text("shape")
+                .paragraph()
+                .text("between")
+                .paragraph()
+                .special(0x01, Join({Sprm(sprmCFOle2, {1}), SprmLong(sprmCPicLocation, 99)}))
+                .paragraph();
+  doc.patch("1Table", kDrawingGroupAt, dgg)
+      .fibPair(FibPair::DggInfo, kDrawingGroupAt, static_cast<uint32_t>(dgg.size()))
+      .patch("1Table", kMainAnchorsAt, anchors)
+      .fibPair(FibPair::PlcSpaMom, kMainAnchorsAt, static_cast<uint32_t>(anchors.size()));
+  const std::vector<std::vector<uint32_t>> straight = GraphicsPlaced(ReadThrough(doc).recorder);
+  ASSERT_EQ(straight.size(), 2u) << "the shape's and the object's";
+  const HostOptions stepwise{.answerBreak = [](uint32_t code) { return code == BreakParagraph ? 1u : 0u; }};
+  EXPECT_EQ(GraphicsPlaced(ReadThrough(doc, stepwise).recorder), straight);
+}
+
 }  // namespace

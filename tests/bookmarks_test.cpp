@@ -6,6 +6,7 @@
 #include <string>
 
 #include "reader/field_types.h"
+#include "support/drawing_builder.h"
 #include "tables/alignment.h"
 #include "text_fixture.h"
 
@@ -86,6 +87,21 @@ TEST(Bookmarks, ABookmarkEndingWithTheTextEndsBeforeTheDocument) {
   EXPECT_EQ(BookmarksOf(doc), "SORegisterString(0x14B00000,5) \"whole\" -> " + whole +
                                   "\nSOBeginTag(0x80020008,0) [0," + whole +
                                   "]\nSOPutChar \"ab\"\nSOEndTag(0x80020008,0)\n");
+}
+
+TEST(Bookmarks, AnEndWhoseStartNeverCameEndsNothing) {
+  // The table of starts puts the bookmark's start past the text, a damaged one: its end comes with
+  // no bookmark begun, and the host, which pairs the tags by nesting, receives no end for it.
+  constexpr size_t kRgFcLcb = 154;  // the (fc, lcb) pairs of a Word 97 header
+  const Doc sound = Doc().text("a").bookmark("mark", "bc").text("d").paragraph();
+  std::vector<uint8_t> word;
+  for (const CfbEntry& entry : sound.streams()) {
+    if (entry.path == "WordDocument") word = entry.data;
+  }
+  const size_t pair = kRgFcLcb + 8 * static_cast<size_t>(FibPair::PlcfBkf);
+  const uint32_t fcStarts = word.at(pair) | word.at(pair + 1) << 8 | word.at(pair + 2) << 16 | word.at(pair + 3) << 24;
+  const Doc doc = Doc(sound).patch("1Table", fcStarts, Le32(1000));
+  EXPECT_EQ(BookmarksOf(doc), "SOPutChar \"abcd\"\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "reader/story_text.h"
 #include "structure/story.h"
 #include "structure_fixture.h"
 #include "w97filter/callbacks.h"
@@ -278,6 +279,41 @@ TEST(PieceTable, AFollowingPieceIsJoinedOnlyWhenAllOfItFits) {
   d.GivePieces(main, 0);
   d.ReadAt(main, 0);
   EXPECT_EQ(main.cchBuf, 250u);
+}
+
+TEST(PieceTable, AFillJoinsNoPieceOfTheWindowsLastSlotWhichStartsTheNextWindow) {
+  PieceDoc d;
+  std::vector<Piece> pieces;
+  for (uint32_t i = 0; i < 40; ++i) pieces.push_back({9, 0x600 + 2 * 9 * i});  // 16-bit, one after the other
+  d.UsePieces(pieces);
+  W97Story& main = d.Main(360);
+  d.GivePieces(main, 0);
+  d.ReadAt(main, 28 * 9);
+  EXPECT_EQ(main.iPcdBase, 0u);
+  EXPECT_EQ(main.cchBuf, 3 * 9u) << "pieces 28 to 30";
+}
+
+// Each entry of a note or header story begins where the last one ended, and the story's window
+// stands wherever the reading of that entry, or the rebuild of a read call that resumed since,
+// left it. Which pieces a fill joins must not depend on that.
+TEST(PieceTable, AnEntryIsReadThroughTheWindowThatStartsWithItsFirstPiece) {
+  PieceDoc d;
+  std::vector<Piece> pieces;
+  for (uint32_t i = 0; i < 40; ++i) pieces.push_back({9, 0x600 + 2 * 9 * i});
+  d.UsePieces(pieces);
+  W97Story& main = d.Main(360);
+  d.GivePieces(main, 0);
+  d.s.doc.pCurStory = &main;
+  for (const uint32_t iPcdBase : {0u, 20u, 28u}) {
+    SCOPED_TRACE(iPcdBase);
+    main.iPcdBase = iPcdBase;
+    main.cpBuf = 28 * 9;
+    FetchStoryText(d.s.proc);
+    EXPECT_EQ(main.iPcdBase, 28u);
+    EXPECT_EQ(main.iPcdCur, 0u);
+    EXPECT_EQ(main.cchBuf, 11 * 9u) << "pieces 28 to 38; the story's last is not joined, as it ends the story";
+    EXPECT_EQ(BufferBytes(main, 2 * 11 * 9), FileBytes(0x600 + 2 * 28 * 9, 2 * 11 * 9));
+  }
 }
 
 TEST(PieceTable, AShortReadDeliversOnlyTheWholeCharactersRead) {

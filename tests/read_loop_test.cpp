@@ -8,13 +8,16 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "reader/field_types.h"
 #include "structure/definition_records.h"
 #include "structure/fkp_records.h"
 #include "structure/plc_layout.h"
 #include "structure/story.h"
+#include "support/doc_records.h"
 #include "tables/alignment.h"
 #include "text_fixture.h"
 
@@ -95,9 +98,10 @@ std::vector<uint8_t> U32Bytes(uint32_t value) {
           static_cast<uint8_t>(value >> 24)};
 }
 
-// Positions in a Word 97 header: fcMin, where the text begins, and the (fc, lcb) pairs from
-// byte 154 on.
+// Positions in a Word 97 header: fcMin and fcMac, where the text begins and ends, and the (fc,
+// lcb) pairs from byte 154 on.
 constexpr size_t kFcMin = 24;
+constexpr size_t kFcMac = 28;
 constexpr size_t kRgFcLcb = 154;
 uint32_t PairFc(const std::vector<uint8_t>& word, FibPair pair) {
   return U32At(word, kRgFcLcb + 8 * static_cast<size_t>(pair));
@@ -114,6 +118,57 @@ Doc WithFirstParagraphEndingAt(Doc doc, uint32_t cp) {
   const Streams streams = StreamsOf(doc);
   const size_t page = FirstPage(streams, FibPair::PlcfBtePapx);
   return doc.patch("WordDocument", static_cast<uint32_t>(page + 4), U32Bytes(U32At(streams.word, kFcMin) + cp));
+}
+
+// A character page whose last run ends before its bin does: the bytes between hold text all the
+// same, which the page's last run takes.
+Doc WithCharacterPageEndingAt(Doc doc, uint32_t cp) {
+  const Streams streams = StreamsOf(doc);
+  const size_t page = FirstPage(streams, FibPair::PlcfBteChpx);
+  const uint8_t crun = streams.word.at(page + kFkpBytes - 1);
+  return doc.patch("WordDocument", static_cast<uint32_t>(page + 4 * crun), U32Bytes(U32At(streams.word, kFcMin) + cp));
+}
+
+// Character pages of a test's own in place of the builder's, each holding runs from its first
+// CP on. CPs count from the text's first byte: the builder's text is 8-bit unless a test asks.
+struct CharacterRun {
+  uint32_t cpLim;  // kToTheTextsEnd: the end of the text
+  std::vector<uint8_t> grpprl = {};
+};
+struct CharacterPage {
+  uint32_t cpFirst;
+  std::vector<CharacterRun> runs;
+};
+constexpr uint32_t kToTheTextsEnd = UINT32_MAX;
+
+Doc WithCharacterPages(Doc doc, const std::vector<CharacterPage>& pages) {
+  const Streams streams = StreamsOf(doc);
+  const uint32_t fcText = U32At(streams.word, kFcMin);
+  const uint32_t fcEnd = U32At(streams.word, kFcMac);
+  const auto fcOf = [&](uint32_t cp) { return cp == kToTheTextsEnd ? fcEnd : fcText + cp; };
+  const uint32_t pagesAt = RoundUp(static_cast<uint32_t>(streams.word.size()), kPageBytes);
+  std::vector<FkpPage> packed;
+  for (const CharacterPage& page : pages) {
+    std::vector<FkpRun> runs;
+    for (const CharacterRun& run : page.runs) runs.push_back({fcOf(run.cpLim), ChpxInFkp(run.grpprl)});
+    packed.push_back(PackFkps(PageKind::Character, fcOf(page.cpFirst), runs).at(0));
+    doc.patch("WordDocument", static_cast<uint32_t>(pagesAt + kPageBytes * (packed.size() - 1)), packed.back().bytes);
+  }
+  const uint32_t binsAt = RoundUp(static_cast<uint32_t>(streams.table.size()), 4);
+  const std::vector<uint8_t> bins = EncodeBinTable(packed, fcEnd, pagesAt / kPageBytes);
+  return doc.patch("1Table", binsAt, bins).fibPair(FibPair::PlcfBteChpx, binsAt, static_cast<uint32_t>(bins.size()));
+}
+
+// Character pages that disagree with their bin table: the bins give the text from cpSecond on to
+// the second page, but the first page's only run goes on far past it. The second page's first run,
+// up to cpSpecialEnd, is of special characters, in which letters show nothing. Which page formats
+// a letter between cpSecond and the next refill of the text buffer then depends on where the
+// reader last looked its formatting up: at the refills, which fall every 256 characters.
+Doc WithCharacterPagesOverlapping(Doc doc, uint32_t cpSecond, uint32_t cpSpecialEnd) {
+  constexpr uint32_t kFarPastTheText = 0x10000;
+  return WithCharacterPages(std::move(doc),
+                            {{.cpFirst = 0, .runs = {{kFarPastTheText}}},
+                             {.cpFirst = cpSecond, .runs = {{cpSpecialEnd, Sprm(sprmCFSpec, {1})}, {kToTheTextsEnd}}}});
 }
 
 TEST(ReadCall, StopsOnlyBetweenParagraphsOfTheMainTextOutsideTablesAndFields) {
@@ -195,10 +250,13 @@ Doc EveryStory() {
       .paragraph();
 }
 
-TEST(ReadCall, RestoringAnEarlierStateDeliversTheSameRemainderAgain) {
+// Reads the document with a stop at every paragraph end, then restores the state of each stop in
+// turn, from the last back to the first: each restore goes back before the reading just done, and
+// must deliver what came after that stop the first time, every call-back of it.
+void RestoreEachStopInTurn(const Doc& doc) {
   HostedFilter host;
   host.recorder.answerBreak = StopEverywhere;
-  ASSERT_EQ(host.Open(EveryStory().build()), VwOpenOk);
+  ASSERT_EQ(host.Open(doc.build()), VwOpenOk);
   host.Section();
 
   struct Stop {
@@ -214,7 +272,6 @@ TEST(ReadCall, RestoringAnEarlierStateDeliversTheSameRemainderAgain) {
   ASSERT_GE(stops.size(), 3u) << "the document stops at several paragraph ends";
   const std::vector<Event> first = host.recorder.events;
 
-  // From the last stop back to the first: each restore goes back before the reading just done.
   for (auto stop = stops.rbegin(); stop != stops.rend(); ++stop) {
     SCOPED_TRACE(stop->firstEvent);
     host.RestoreState(stop->state);
@@ -227,6 +284,114 @@ TEST(ReadCall, RestoringAnEarlierStateDeliversTheSameRemainderAgain) {
     expected.events = remainder;
     EXPECT_EQ(host.recorder.Render(), expected.Render());
   }
+}
+
+// The character page of the second and third paragraphs holds a run that ends before the one
+// before it, damage that the reader reports when it loads the page. A read call that resumes in
+// those paragraphs loads the page, and reports it, whichever page the reading before the restore
+// left in the story's cache.
+Doc WithDamagedMiddlePage() {
+  const Doc doc =
+      Doc().text("first").paragraph().text("second").paragraph().text("third").paragraph().text("fourth").paragraph();
+  return WithCharacterPages(doc, {{.cpFirst = 0, .runs = {{6}}},
+                                  {.cpFirst = 6, .runs = {{12}, {9}, {19}}},
+                                  {.cpFirst = 19, .runs = {{kToTheTextsEnd}}}});
+}
+
+// A frame run around the first paragraphs holds the main text's text box back until it ends;
+// states saved inside the run must hold it back again after the document has ended.
+Doc WithATextBoxAfterAFrameRun() {
+  const std::vector<uint8_t> frame = Join({SprmWord(sprmPDxaAbs, 1440), SprmWord(sprmPDxaWidth, 2000)});
+  return Doc()
+      .textBox("Boxed")
+      .text("one")
+      .paragraph(0, frame)
+      .text("two")
+      .paragraph(0, frame)
+      .text("three")
+      .paragraph(0, frame)
+      .text("four")
+      .paragraph()
+      .text("five")
+      .paragraph();
+}
+
+// The reading cannot go on at the last row's end mark, after the row's properties have gone into
+// the row record (the character page ends there), so that they stay in it after the end: the
+// first row, whose properties give no alignment, must not take the last one's.
+Doc WithTheReadingEndingInsideARow() {
+  const Doc doc = Doc()
+                      .text("zero")
+                      .paragraph()
+                      .text("one")
+                      .paragraph()
+                      .text("two")
+                      .paragraph()
+                      .cell("x")
+                      .rowEnd(RowDefinition({0, 2000}, {CellDef{}}))
+                      .text("three")
+                      .paragraph()
+                      .cell("y")
+                      .rowEnd(Join({RowDefinition({0, 2000}, {CellDef{}}), SprmWord(sprmTJc90, 2)}));
+  constexpr uint32_t kCpLastRowEnd = 24;
+  return WithCharacterPageEndingAt(doc, kCpLastRowEnd);
+}
+
+// The paragraphs after the first name a list level but no list, and so stay in the list that the
+// reading is in, the first one's; the last paragraph names another. A state restored after the
+// end must put them in the first list again, not in the last.
+Doc WithListLevelsAfterTheirList() {
+  const std::u16string number = {0, u'.'};
+  return Doc()
+      .list({.lsid = 7, .levels = {{.numberText = number}, {.numberText = number}}})
+      .listOverride({.lsid = 7})
+      .listOverride({.lsid = 7})
+      .text("one")
+      .paragraph(0, SprmWord(sprmPIlfo, 1))
+      .text("two")
+      .paragraph(0, Sprm(sprmPIlvl, {1}))
+      .text("three")
+      .paragraph(0, Sprm(sprmPIlvl, {0}))
+      .text("four")
+      .paragraph(0, Sprm(sprmPIlvl, {1}))
+      .text("last")
+      .paragraph(0, SprmWord(sprmPIlfo, 2));
+}
+
+TEST(ReadCall, RestoringAnEarlierStateDeliversTheSameRemainderAgain) {
+  RestoreEachStopInTurn(EveryStory());
+  RestoreEachStopInTurn(WithDamagedMiddlePage());
+  RestoreEachStopInTurn(WithATextBoxAfterAFrameRun());
+  RestoreEachStopInTurn(WithTheReadingEndingInsideARow());
+  RestoreEachStopInTurn(WithListLevelsAfterTheirList());
+}
+
+TEST(ReadCall, NoStopIsTakenWhileAHyperlinkRunIsOpenWithoutItsField) {
+  // A HYPERLINK field in another field's result without a result of its own opens its run at its
+  // end, and the run stays open after the fields, up to the next hyperlink's end. The saved state
+  // keeps no such run: a read call that resumed inside it, after the restore of a state saved
+  // there, would not end it. So the rows inside it, after each of which a read call may stop
+  // elsewhere, take no stop.
+  constexpr uint8_t kQuoteField = 35;
+  Doc doc = Doc()
+                .fieldBegin(kQuoteField)
+                .text(" QUOTE ")
+                .fieldSeparator()
+                .fieldBegin(FieldHyperlink)
+                .text(" HYPERLINK \"http://x.org/\" ")
+                .fieldEnd()
+                .text("a")
+                .fieldEnd()
+                .paragraph();
+  for (const char* cell : {"b", "c"}) doc.cell(cell).rowEnd({}).text("e").paragraph();
+  doc.field(FieldHyperlink, " HYPERLINK \"http://y.org/\" ", "f").paragraph();
+  for (const char* text : {"g", "h", "i", "j"}) doc.text(text).paragraph();
+  EXPECT_EQ(CallByCall(doc), (std::vector<Call>{{"a/b+|e/c+|e/f/", VwReadMore},
+                                                {"g/", VwReadMore},
+                                                {"h/", VwReadMore},
+                                                {"i/", VwReadMore},
+                                                {"j/$", VwReadEnd}}));
+  RestoreEachStopInTurn(doc);
 }
 
 // What a host keeps of a document beside its formatting: the characters, breaks, tags, notes,
@@ -261,6 +426,148 @@ TEST(ReadCall, StopsAndRestoresChangeNothingButTheFormattingSentAgainAtEachResum
     EXPECT_EQ(restored.reads, stopped.reads);
     EXPECT_EQ(restored.recorder.Render(), stopped.recorder.Render());
   }
+}
+
+// Eighty pieces of nine characters that follow each other in the file, so that a fill of the
+// text buffer joins as many as fit: 32 paragraphs of a piece each, then one paragraph of 48.
+Doc EightyJoinedPieces() {
+  constexpr int kPieces = 80;
+  constexpr int kOnePieceParagraphs = 32;
+  Doc doc;
+  for (int i = 0; i < kPieces; ++i) {
+    if (i != 0) doc.piece();
+    doc.text("piece ").text(std::to_string(10 + i));
+    if (i < kOnePieceParagraphs || i == kPieces - 1) {
+      doc.paragraph();
+    } else {
+      doc.text(" ");
+    }
+  }
+  return doc;
+}
+
+// A host that stops at the nth paragraph end alone.
+HostOptions StoppingAtParagraph(uint32_t nth) {
+  HostOptions options;
+  options.answerBreak = [nth, seen = 0u](uint32_t code) mutable {
+    if (code != BreakParagraph) return 0u;
+    return ++seen == nth ? uint32_t{BreakAnswerStop} : 0u;
+  };
+  return options;
+}
+
+TEST(ReadCall, AStopChangesNoTextWhereTheFormattingPagesDisagreeWithTheirBins) {
+  // A stop moves the refills that follow it on, unless the reading after the stop fills its
+  // buffer where one without the stop does: then it looks the formatting up at the same places.
+  const struct {
+    const char* what;
+    Doc doc;
+    uint32_t paragraphs;
+  } cases[] = {
+      {"one piece",
+       WithCharacterPagesOverlapping(Doc().text("Stop.").paragraph().text(std::string(300, 'a')).paragraph(), 100, 280),
+       2},
+      // The fills join pieces up to the last slot of their window, which starts the next window;
+      // the pages disagree where the second window's first fill ends.
+      {"pieces joined in each fill, across windows", WithCharacterPagesOverlapping(EightyJoinedPieces(), 300, 600), 33},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string plain = Structure(ReadThrough(c.doc).recorder);
+    HostOptions everywhere;
+    everywhere.answerBreak = StopEverywhere;
+    EXPECT_EQ(Structure(ReadThrough(c.doc, everywhere).recorder), plain);
+    for (uint32_t nth = 1; nth < c.paragraphs; ++nth) {
+      SCOPED_TRACE(nth);
+      const ReadOutcome stopped = ReadThrough(c.doc, StoppingAtParagraph(nth));
+      ASSERT_EQ(stopped.reads.size(), 2u) << "one stop";
+      EXPECT_EQ(Structure(stopped.recorder), plain);
+    }
+  }
+}
+
+// Paragraph pages of a test's own: the first holds paragraphs that end at the given CPs of the
+// text and a last one that goes on far past the bins' end of the page; the second, from fcSecond
+// on, a paragraph that is a drop cap, whose mark Word folds into the paragraph after it: the host
+// receives no paragraph end for it.
+Doc WithParagraphPagesOverlapping(Doc doc, const std::vector<uint32_t>& cpParagraphEnds, uint32_t fcSecond) {
+  constexpr uint32_t kFarPastTheText = 0x10000;
+  const Streams streams = StreamsOf(doc);
+  const uint32_t fcText = U32At(streams.word, kFcMin);
+  const uint32_t fcEnd = U32At(streams.word, kFcMac);
+  const uint32_t pagesAt = RoundUp(static_cast<uint32_t>(streams.word.size()), kPageBytes);
+  std::vector<FkpRun> paragraphs;
+  paragraphs.reserve(cpParagraphEnds.size() + 1);
+  for (const uint32_t cp : cpParagraphEnds) paragraphs.push_back({fcText + cp, PapxInFkp(0, {})});
+  paragraphs.push_back({fcText + kFarPastTheText, PapxInFkp(0, {})});
+  const std::vector<FkpPage> first = PackFkps(PageKind::Paragraph, fcText, paragraphs);
+  const std::vector<FkpPage> second =
+      PackFkps(PageKind::Paragraph, fcSecond, {{fcEnd, PapxInFkp(0, SprmWord(sprmPDcs, 0x0101))}});
+  const uint32_t binsAt = RoundUp(static_cast<uint32_t>(streams.table.size()), 4);
+  const std::vector<uint8_t> bins = EncodeBinTable({first.at(0), second.at(0)}, fcEnd, pagesAt / kPageBytes);
+  return doc.patch("WordDocument", pagesAt, first.at(0).bytes)
+      .patch("WordDocument", pagesAt + kPageBytes, second.at(0).bytes)
+      .patch("1Table", binsAt, bins)
+      .fibPair(FibPair::PlcfBtePapx, binsAt, static_cast<uint32_t>(bins.size()));
+}
+
+TEST(ReadCall, AStopChangesNoTextOfTheNotesWhereTheFormattingPagesDisagreeWithTheirBins) {
+  // The bins give the second note's paragraph to the second page, which the first page claims as
+  // well: whichever page a note's entry finds at hand, it must find what a reading without stops
+  // finds, and a read call looks every page up afresh. The first page claims more than its bin,
+  // so it is damage and read as its bin's text; a stop is then taken only where the next read call
+  // finds the formatting that this one has.
+  const Doc plain =
+      Doc().text("a").footnote("one").text("b").paragraph().text("c").footnote("two").text("d").paragraph();
+  const std::vector<uint8_t> word = StreamsOf(plain).word;
+  const std::string two = "two";
+  const auto at = std::search(word.begin(), word.end(), two.begin(), two.end());
+  ASSERT_NE(at, word.end());
+  // The note's text begins with its mark, one character before "two".
+  const Doc doc = WithParagraphPagesOverlapping(plain, {4, 8}, static_cast<uint32_t>(at - word.begin()) - 1);
+  const std::string straight = Structure(ReadThrough(doc).recorder);
+  HostOptions everywhere;
+  everywhere.answerBreak = StopEverywhere;
+  const ReadOutcome stopped = ReadThrough(doc, everywhere);
+  EXPECT_EQ(stopped.reads.back(), VwReadEnd);
+  EXPECT_EQ(Structure(stopped.recorder), straight);
+}
+
+TEST(ReadCall, ASymbolCharacterShowsTheSymbolOfItsOwnRunWhereverAReadCallResumed) {
+  // The second symbol character's run names no symbol (a damaged one): it shows none, not the
+  // first one's, which a read call that resumed between the two has not seen.
+  constexpr uint32_t kSymbolFont = 1;
+  const Doc doc = Doc()
+                      .special(0x28, SprmLong(sprmCSymbol, 0xF041u << 16 | kSymbolFont))
+                      .paragraph()
+                      .text("between")
+                      .paragraph()
+                      .special(0x28)
+                      .paragraph();
+  HostOptions everywhere;
+  everywhere.answerBreak = StopEverywhere;
+  const ReadOutcome stopped = ReadThrough(doc, everywhere);
+  EXPECT_EQ(stopped.reads.size(), 3u);
+  EXPECT_EQ(Structure(stopped.recorder), Structure(ReadThrough(doc).recorder));
+}
+
+TEST(ReadCall, NoStopIsTakenWhereAResumeWouldFindOtherFormatting) {
+  // The second paragraph ends where the bins give the text to the second page already, while the
+  // reading still steps through the first page's long run: a read call that resumed after it would
+  // look the run up afresh and find the second page's special characters, in which letters show
+  // nothing. The host is asked again at the next paragraph end.
+  const Doc doc = WithCharacterPagesOverlapping(
+      Doc().text("Stop.").paragraph().text(std::string(150, 'a')).paragraph().text(std::string(150, 'b')).paragraph(),
+      100, 280);
+  const std::string plain = Structure(ReadThrough(doc).recorder);
+  const ReadOutcome second = ReadThrough(doc, StoppingAtParagraph(2));
+  EXPECT_EQ(second.reads, std::vector<int32_t>{VwReadEnd}) << "the stop is dropped";
+  EXPECT_EQ(Structure(second.recorder), plain);
+  HostOptions everywhere;
+  everywhere.answerBreak = StopEverywhere;
+  const ReadOutcome stopped = ReadThrough(doc, everywhere);
+  EXPECT_EQ(stopped.reads.size(), 2u) << "after the first paragraph alone: the last one ends the document";
+  EXPECT_EQ(Structure(stopped.recorder), plain);
 }
 
 // The list calls of each paragraph (its list, a restart, a replacement level's counter, its
@@ -360,15 +667,6 @@ TEST(ReadCall, TextThatTheStreamCutsShortEndsTheDocumentAsDamaged) {
   EXPECT_FALSE(text.Of("SOReportError").empty());
   EXPECT_EQ(read.reads, std::vector<int32_t>{VwReadEnd});
   EXPECT_LT(read.recorder.events.size(), kCallsOfAShortReading);
-}
-
-// A character page whose last run ends before its bin does: the bytes between hold text all the
-// same, which the page's last run takes.
-Doc WithCharacterPageEndingAt(Doc doc, uint32_t cp) {
-  const Streams streams = StreamsOf(doc);
-  const size_t page = FirstPage(streams, FibPair::PlcfBteChpx);
-  const uint8_t crun = streams.word.at(page + kFkpBytes - 1);
-  return doc.patch("WordDocument", static_cast<uint32_t>(page + 4 * crun), U32Bytes(U32At(streams.word, kFcMin) + cp));
 }
 
 // Two runs of a character page that end one byte into the wide character "c", the second one
@@ -482,6 +780,53 @@ TEST(ReadCall, TextThatNoBinHoldsIsReadToItsEnd) {
   const std::string shown = Shown(text.events);
   EXPECT_EQ(shown.substr(0, 3), "\xEC\xA5\xC1") << text.Render();
   EXPECT_EQ(shown.back(), '$');
+}
+
+// The tags and tables begun before the end-of-document break and not ended before it, each with
+// the count left open.
+// The document with "WordDocument" cut short after the character at cp of its 8-bit text.
+Doc WithStreamEndingAt(const Doc& doc, uint32_t cp) {
+  const uint32_t fcText = U32At(StreamsOf(doc).word, kFcMin);
+  return Doc(doc).truncateWordDocument(fcText + cp);
+}
+
+std::map<std::string, int> RunsOpenAtTheEnd(const Recorder& recorder) {
+  std::map<std::string, int> open;
+  for (const Event& e : recorder.events) {
+    if (e.call == "SOPutBreak" && e.args[0] == BreakEndOfDocument) break;
+    if (e.call == "SOBeginTag") ++open["tag " + std::to_string(e.args[0])];
+    if (e.call == "SOEndTag") --open["tag " + std::to_string(e.args[0])];
+    if (e.call == "SOBeginTable") ++open["table"];
+    if (e.call == "SOEndTable") --open["table"];
+  }
+  std::erase_if(open, [](const auto& entry) { return entry.second == 0; });
+  return open;
+}
+
+TEST(ReadCall, AReadingThatEndsOnDamageEndsEveryRunItBegan) {
+  // The stream ends four characters into each run of interest, so that the reading cannot go on
+  // there and the document ends where the reading stands.
+  const struct {
+    const char* what;
+    Doc doc;
+    uint32_t cpStreamEnd;
+  } cases[] = {
+      {"a bookmark", Doc().text("ab").bookmark("mark", "cdefgh").paragraph(), 6},
+      // Fields whose end never comes, so that the result and the paragraph mark after it are the
+      // page's last run.
+      {"a date field's result",
+       Doc().text("ab").fieldBegin(FieldDate).text(" DATE ").fieldSeparator().text("cdefgh").paragraph(), 14},
+      {"a table of contents", Doc().fieldBegin(FieldToc).text(" TOC ").fieldSeparator().text("cdefgh").paragraph(), 11},
+      {"a table row", Doc().text("a").paragraph().cell("cdefgh").cell("ij").rowEnd({}).text("z").paragraph(), 6},
+      // The note's text follows the main text's: "ab", the mark, "cd" and the paragraph mark.
+      {"a footnote", Doc().text("ab").footnote("note text").text("cd").paragraph(), 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Recorder text = TextCalls(ReadThrough(WithStreamEndingAt(c.doc, c.cpStreamEnd)).recorder);
+    ASSERT_FALSE(text.Of("SOReportError").empty()) << "the reading ends on damage";
+    EXPECT_EQ(RunsOpenAtTheEnd(text), (std::map<std::string, int>{})) << text.Render();
+  }
 }
 
 TEST(ReadCall, TheOneTimeWorkComesBeforeTheTextAndOnlyOnce) {

@@ -314,13 +314,17 @@ bool ApplyParagraphException(W97Story* story, W97Proc* proc) {
   return false;
 }
 
-// The run starts from the paragraph's style; what a run never inherits is cleared first.
+// The run starts from the paragraph's style; what a run never inherits is cleared first. Among
+// it is the symbol that a symbol character shows: a run that does not name one shows none, not
+// that of an earlier run, which a read call that resumes between them does not know.
 void ApplyRunException(W97Story* story, W97Proc* proc) {
   CHP& chp = story->chp;
   chp.fSpec = 0;
   chp.grfFld &= static_cast<uint8_t>(~GrfFldVanish);
   chp.lid = 0;
   chp.lidFE = 0;
+  chp.ftcSym = 0;
+  chp.xchSym = 0;
   story->chpChangeMask |= ChpStyle;
   chp.istd = story->pap.istd;
   const uint8_t bx = RunBx(&story->fkpChpx);

@@ -63,9 +63,15 @@ void CloseCurrentBookmark(W97Story* story, W97Proc* proc) {
   StepWindow(&story->bklWindow, proc);
 }
 
+// An end with no bookmark open (a damaged table whose start lies elsewhere, or past the text) is
+// passed over: the host pairs the tags by nesting, and an end tag would close another run.
 void CloseBookmarksEndingBy(uint32_t cp, W97Story* story, W97Proc* proc) {
   ResumeState& resume = proc->resume;
   while (CurrentEntryAtOrBefore(story->bklWindow, cp)) {
+    if (resume.cBkmkOpen == 0) {
+      StepWindow(&story->bklWindow, proc);
+      continue;
+    }
     CloseCurrentBookmark(story, proc);
     if (resume.cBkmkInFrame > 0) --resume.cBkmkInFrame;
   }

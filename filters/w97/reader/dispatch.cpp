@@ -260,10 +260,7 @@ void PutParagraphEnd(ReadCall* call, W97Proc* proc) {
     story.pap.dcs = 0;
     return;
   }
-  if (call->fDateFieldOpen) {
-    SOEndTag(TagDateField, TagInnermost, proc);
-    call->fDateFieldOpen = 0;
-  }
+  CloseDateResult(call, proc);
   if (story.fDelRevRun) {
     SOPutBreak(BreakParagraphDeleted, proc);
     return;

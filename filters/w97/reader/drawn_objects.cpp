@@ -278,10 +278,7 @@ void PutGraphicInFrame(const SOGraphicDesc& graphic, const SOFrameDesc& frame, W
 
 bool HasHyperlink(uint32_t idHyperlink) { return idHyperlink != 0 && idHyperlink != SfNoHyperlink; }
 
-}  // namespace
-
-void PlaceDrawnObject(W97Proc* proc) {
-  W97Story* story = proc->doc.pCurStory;
+void PlaceShapeOfAnchor(W97Story* story, W97Proc* proc) {
   const Anchor anchor = CurrentAnchor(story->spaWindow);
   SOFrameDesc frame = FrameOfAnchor(anchor, proc);
   ApplyShapeLine(anchor.spid, &frame, proc);
@@ -313,4 +310,15 @@ void PlaceDrawnObject(W97Proc* proc) {
     SOPutGraphic(&graphic, proc);
   }
   if (fHyperlink) SOEndTag(TagHyperlink, idHyperlink, proc);
+}
+
+}  // namespace
+
+void PlaceDrawnObject(W97Proc* proc) {
+  W97Story* story = proc->doc.pCurStory;
+  PlaceShapeOfAnchor(story, proc);
+  // The anchor's size served its shape alone. The picture information is empty again, as after a
+  // picture character, and as a read call that resumes after the anchor has it: a picture that
+  // gives no size of its own must not take the shape's.
+  story->pic = W97PicInfo{};
 }

@@ -256,10 +256,7 @@ void CompleteField(uint8_t flt, ReadCall* call, W97Story* story, W97Proc* proc) 
     case FieldToc: SOEndTag(TagToc, TagInnermost, proc); break;
     case FieldDate:
     case FieldTime:
-      if (call->fDateFieldOpen) {
-        SOEndTag(TagDateField, TagInnermost, proc);
-        call->fDateFieldOpen = 0;
-      }
+      CloseDateResult(call, proc);
       SetDateFormat(story, story->cpDateField, proc);
       break;
     case FieldPage: SOPutSpecialChar(SpecialPageNumber, proc); break;  // in place of the stored number
@@ -301,13 +298,20 @@ uint32_t OpenFieldCount(const W97Proc* proc) {
   return stack != nullptr ? ItemCount(stack) : 0;
 }
 
-void CloseOpenFieldRuns(W97Story* story, uint32_t cFieldsKept, W97Proc* proc) {
+void CloseDateResult(ReadCall* call, W97Proc* proc) {
+  if (!call->fDateFieldOpen) return;
+  SOEndTag(TagDateField, TagInnermost, proc);
+  call->fDateFieldOpen = 0;
+}
+
+void CloseOpenFieldRuns(ReadCall* call, W97Story* story, uint32_t cFieldsKept, W97Proc* proc) {
   if (story->fLinkOpen) CloseLinkRun(story, proc);
   if (story->fHyperlinkOpen) CloseHyperlinkRun(story, proc);
   while (OpenFieldCount(proc) > cFieldsKept) {
     const uint8_t flt = PopField(proc).flt;
     if (flt == FieldToc) SOEndTag(TagToc, TagInnermost, proc);
     if (flt == FieldIndex) SOEndTag(TagIndex, TagInnermost, proc);
+    if (flt == FieldDate || flt == FieldTime) CloseDateResult(call, proc);
   }
   ClearInstruction(story);
 }

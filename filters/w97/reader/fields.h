@@ -46,12 +46,15 @@ void CloseHyperlinkRun(W97Story* story, W97Proc* proc);
 // The fields open in every story, as the field-type stack holds them.
 uint32_t OpenFieldCount(const W97Proc* proc);
 
+// Ends the tagged run of a date or time result when one is open.
+void CloseDateResult(ReadCall* call, W97Proc* proc);
+
 // Ends the story's open reference and hyperlink runs and every field opened after the first
-// cFieldsKept, with the table-of-contents and index runs they hold: a text or an entry that ends
-// inside fields leaves the host none of their runs open, and its fields do not go on in the text
-// that follows. The instruction collected last is dropped with them, so that the next entry of
-// the story's level finds the collector that they share empty.
-void CloseOpenFieldRuns(W97Story* story, uint32_t cFieldsKept, W97Proc* proc);
+// cFieldsKept, with the table-of-contents, index and date runs they hold: a text or an entry that
+// ends inside fields leaves the host none of their runs open, and its fields do not go on in the
+// text that follows. The instruction collected last is dropped with them, so that the next entry
+// of the story's level finds the collector that they share empty.
+void CloseOpenFieldRuns(ReadCall* call, W97Story* story, uint32_t cFieldsKept, W97Proc* proc);
 
 // No field is open: a stop may be taken here.
 bool FieldStackEmpty(const W97Proc* proc);

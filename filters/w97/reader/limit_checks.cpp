@@ -18,6 +18,7 @@
 #include "reader/fields.h"
 #include "reader/limits.h"
 #include "reader/note_reference_runs.h"
+#include "reader/read_call.h"
 #include "reader/resume.h"
 #include "reader/stories.h"
 #include "reader/story_text.h"
@@ -28,25 +29,12 @@
 
 namespace {
 
-// Moving onto the window's last slot reloads the window, so that the pieces after it come in.
-constexpr uint32_t kPieceWindowReloadAt = kPieceWindow - 1;
-
 constexpr uint8_t kSectionNotesAtPageBottom = 0;
 constexpr uint8_t kSectionNotesAtSectionEnd = 1;
 
 W97Story& Current(W97Proc* proc) { return *proc->doc.pCurStory; }
 
 // ---- The text position ----
-
-// The next piece continues inside the buffer (the fetch joins pieces that follow each other in
-// the file).
-bool NextPieceInBuffer(W97Story& story) {
-  if (story.ichRead >= story.cchBuf || story.iPcdCur + 1 >= story.cPcdLoaded) return false;
-  story.iPcdCur += 1;
-  const uint64_t ichEnd = uint64_t{story.ichPieceEnd} + story.rgCch[story.iPcdCur];
-  story.ichPieceEnd = ichEnd < story.cchBuf ? static_cast<uint32_t>(ichEnd) : story.cchBuf;
-  return true;
-}
 
 // Moves the story position past the characters read and fills the buffer from there.
 void RefillText(W97Proc* proc) {
@@ -55,7 +43,8 @@ void RefillText(W97Proc* proc) {
   story.ichRead = 0;
   if (story.iPcdCur < story.cPcdLoaded && PieceCharsLeft(story) == 0) {
     story.iPcdCur += 1;
-    if (story.iPcdCur >= kPieceWindowReloadAt) piece_handler(&story, proc);
+    // Moving onto the window's last slot moves the window on, so that the pieces after it come in.
+    if (story.iPcdCur >= kPieceWindowLastSlot) piece_handler(&story, proc);
   }
   if (story.cpLim > story.cpBuf) piece_reader(PieceCharsLeft(story), story.cpLim - story.cpBuf, proc);
 }
@@ -99,8 +88,8 @@ void EndHeaderEntry(W97Story& story, W97Proc* proc) {
 // inside a table, inside a field whose end is missing, or inside the hyperlink run that a field
 // nested in another's result opens at its end, still leaves the host none of them open: they end
 // before the frame that may hold them.
-void EndMainTextRuns(W97Story& main, W97Proc* proc) {
-  CloseOpenFieldRuns(&main, 0, proc);
+void EndMainTextRuns(ReadCall* call, W97Story& main, W97Proc* proc) {
+  CloseOpenFieldRuns(call, &main, 0, proc);
   if (proc->doc.fTableActive != 0) EndHostTable(&main, proc);
 }
 
@@ -142,21 +131,25 @@ void ReturnToParent(const W97Story& story, const uint8_t** pText, W97Proc* proc)
   *pText = StoryTextAt(doc.pCurStory);
 }
 
-uint32_t EndStory(const uint8_t** pText, W97Proc* proc) {
+uint32_t EndStory(ReadCall* call, W97Proc* proc) {
   DocState& doc = proc->doc;
   W97Story& story = Current(proc);
   if (&story == doc.pStoryMain) {
-    EndMainTextRuns(story, proc);
+    EndMainTextRuns(call, story, proc);
   } else {
     // A note, header or text box whose text ends inside a field (a damaged one) ends the field
     // with it: its runs close inside the entry, and the parent's stops are not held back by it.
-    CloseOpenFieldRuns(&story, story.cFieldsOpenAtEntry, proc);
+    CloseOpenFieldRuns(call, &story, story.cFieldsOpenAtEntry, proc);
   }
   // A frame run open in a note or annotation belongs to the text around it and stays open.
   if (proc->resume.fFrameOpen != 0 && doc.fInFtn == 0 && proc->resume.fInAtn == 0) EndFrame(proc);
   if (&story == doc.pStoryMain) {
     CloseBookmarksAtTextEnd(proc);
-    return EndDocument(proc);
+    // Every story's position is kept in the saved state, and the host receives the end-of-document
+    // break.
+    UpdateVariables(story.ichRead, proc);
+    SOPutBreak(BreakEndOfDocument, proc);
+    return kMainStoryEnded;
   }
   if (story.storyKind == StoryTextBoxes) {
     EndTextBox(story, proc);
@@ -165,7 +158,7 @@ uint32_t EndStory(const uint8_t** pText, W97Proc* proc) {
     EndSubdocEntry(story, proc);
   }
   ReopenNoteReferenceRun(story, proc);
-  ReturnToParent(story, pText, proc);
+  ReturnToParent(story, &call->pText, proc);
   return 0;
 }
 
@@ -290,22 +283,25 @@ void PlaceDrawnObjectAtAnchor(W97Proc* proc) {
 
 }  // namespace
 
-uint32_t EndDocument(W97Proc* proc) {
-  UpdateVariables(proc->doc.pStoryMain->ichRead, proc);
-  SOPutBreak(BreakEndOfDocument, proc);
-  return kMainStoryEnded;
-}
-
-uint32_t PerformLimitChecks(const uint8_t** pText, uint16_t* pSectionBreak, uint16_t, W97Proc* proc) {
-  if (AdvanceTextPosition(pText, proc) == TextPosition::StoryEnded) return EndStory(pText, proc);
+uint32_t PerformLimitChecks(ReadCall* call, W97Proc* proc) {
+  if (AdvanceTextPosition(&call->pText, proc) == TextPosition::StoryEnded) return EndStory(call, proc);
   HandleBookmarks(proc);
-  StartNextSection(pSectionBreak, proc);
+  StartNextSection(&call->fSectionBreak, proc);
   StepParagraph(proc);
   StepCharacterRun(proc);
   ApplyFormatting(proc);
   HandleDeferredBookmarks(proc);
   StepFieldWindow(proc);
-  EnterReferencedNotes(pText, proc);
+  EnterReferencedNotes(&call->pText, proc);
   PlaceDrawnObjectAtAnchor(proc);
   return 0;
+}
+
+uint32_t EndReadingHere(ReadCall* call, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  // Each end returns the reading to the story that it entered from, one nearer the main story; it
+  // stands in no more stories than a document has, and the saved state keeps a slot for each.
+  for (uint32_t story = 0; story < ResumeStorySlots && doc.pCurStory != doc.pStoryMain; ++story) EndStory(call, proc);
+  doc.pCurStory = doc.pStoryMain;
+  return EndStory(call, proc);
 }

@@ -104,7 +104,8 @@ void DeliverStretch(ReadCall* call, W97Proc* proc) {
 }
 
 // A stop asked for in this pass is taken only at a clean point: in the main story, before a
-// paragraph outside a table (the limit has loaded it), with no field open.
+// paragraph outside a table (the limit has loaded it), with no field open, and where the next
+// read call goes on as this one would.
 bool StopTaken(ReadCall* call, W97Proc* proc) {
   if (call->fStopRequest == 0) return false;
   // The request ends with this pass, taken or dropped: a dropped one must not hold back the
@@ -113,6 +114,7 @@ bool StopTaken(ReadCall* call, W97Proc* proc) {
   proc->doc.fStopAtCleanPoint = 0;
   const W97Story& story = *proc->doc.pCurStory;
   if (!InMainStory(proc) || story.pap.fInTable != 0 || !FieldStackEmpty(proc)) return false;
+  if (!ResumesAsRead(proc)) return false;
   UpdateVariables(story.ichRead, proc);
   return true;
 }
@@ -134,17 +136,17 @@ PassEnd RunPass(ReadCall* call, W97Proc* proc) {
   if (story.fTableOpen != 0) proc->doc.fTableRowSent = 0;
   DeliverStretch(call, proc);
 
-  if (PerformLimitChecks(&call->pText, &call->fSectionBreak, call->fStopRequest, proc) == kMainStoryEnded) {
+  if (PerformLimitChecks(call, proc) == kMainStoryEnded) {
     return PassEnd::DocumentEnded;
   }
   return StopTaken(call, proc) ? PassEnd::Stopped : PassEnd::GoOn;
 }
 
-// A document whose reading cannot advance is reported as damaged and ended where it stands.
-int32_t EndStuckDocument(W97Proc* proc) {
+// A document whose reading cannot advance is reported as damaged and ended where it stands, with
+// every run that it has begun ended, as at the end of its text.
+int32_t EndStuckDocument(ReadCall* call, W97Proc* proc) {
   SOReportError(ErrorDamagedData, proc);
-  proc->doc.pCurStory = proc->doc.pStoryMain;
-  EndDocument(proc);
+  EndReadingHere(call, proc);
   return VwReadEnd;
 }
 
@@ -159,12 +161,12 @@ int32_t RunLoop(ReadCall* call, W97Proc* proc) {
     if (end == PassEnd::Stopped) return VwReadMore;
     if (end == PassEnd::DocumentEnded) return VwReadEnd;
     const PassMark after = MarkOf(proc);
-    if (after == before) return EndStuckDocument(proc);
+    if (after == before) return EndStuckDocument(call, proc);
     passesStalled = PassAdvanced(before, after) ? 0 : passesStalled + 1;
-    if (passesStalled > stallBudget) return EndStuckDocument(proc);
+    if (passesStalled > stallBudget) return EndStuckDocument(call, proc);
     before = after;
   }
-  return EndStuckDocument(proc);
+  return EndStuckDocument(call, proc);
 }
 
 // A host read or seek of a document stream that failed, during this call or the section start

@@ -6,14 +6,14 @@
 // position is the start of its next entry and its buffer need not be kept.
 #include "reader/resume.h"
 
-#include <cstring>
-
 #include "frame/item_list.h"
 #include "frame/proc.h"
+#include "properties/char_output.h"
 #include "properties/defaults.h"
 #include "properties/list_output.h"
 #include "properties/modifier_driver.h"
 #include "reader/story_text.h"
+#include "reader/table_rows.h"
 #include "structure/fkp.h"
 #include "structure/piece_table.h"
 #include "structure/plc_layout.h"
@@ -21,6 +21,8 @@
 #include "structure/story.h"
 
 namespace {
+
+constexpr uint8_t kNoteRefRunsOpen = NoteRefFootnoteOpen | NoteRefEndnoteOpen;
 
 // The absolute index of a window's current entry; it stops at the end of the index space
 // rather than wrap.
@@ -121,23 +123,54 @@ void PlaceAnchorWindow(W97Story& story, uint32_t iSpaResume) {
 }
 
 // Rebuilds the state that a stop leaves empty: no table row is half read, no picture pending, no
-// field open. A frame or table held back for pending headers is decided again when the
-// paragraph's formatting is sent anew: the record may hold one from a later reading than the
-// state restored.
+// field, hyperlink, reference or note-reference run open. A frame or table held back for pending
+// headers is decided again when the paragraph's formatting is sent anew: the record may hold one
+// from a later reading than the state restored.
 void ResetMainStory(W97Story& main, W97Proc* proc) {
   const ResumeState& resume = proc->resume;
   main.fTableOpen = resume.fTableOpenResume;
-  main.tap.fFirstRow = 0;
-  memset(main.tap.rgbrcTable, 0, sizeof main.tap.rgbrcTable);
-  memset(main.tap.rgtc, 0, sizeof main.tap.rgtc);
+  ClearRow(&main, proc);
   main.pic = W97PicInfo{};
   main.fltCur = 0;
+  main.fHyperlinkOpen = 0;
+  main.cBkmkDepthLink = 0;
+  main.fLinkOpen = 0;
+  proc->doc.grfNoteRef &= static_cast<uint8_t>(~kNoteRefRunsOpen);
   main.fFrameDeferred = 0;
   main.fTableDeferred = 0;
   main.ichRead = 0;
   PlaceStory(main, resume.cpResumeMain, resume.rgiPcdResume[ResumeMain]);
   proc->doc.fTableActive = 0;
   proc->doc.fTableRowSent = 0;
+  // The text boxes held back by a frame run go on being held back while it is open.
+  proc->doc.fNoTxbx = resume.fFrameOpen;
+}
+
+// A story looks its formatting pages up afresh, as in the document's first read call. What its
+// caches held came from the reading before, which may lie anywhere in the document once the host
+// has restored a state saved earlier: a look-up that starts from them can find other pages in a
+// damaged document, and reports damage that it found before no more. The windows onto the bins
+// stay: in an ordered bin table they give what a search of the table gives.
+void ForgetFormattingPages(W97Story* story) {
+  if (story == nullptr) return;
+  story->fkpChpx = W97FkpCache{};
+  story->fkpPapx = W97FkpCache{};
+}
+
+void ForgetEveryStorysFormattingPages(W97Proc* proc) {
+  const DocState& doc = proc->doc;
+  W97Story* const header = doc.pStoryHdr;
+  W97Story* const stories[] = {doc.pStoryMain, doc.pStoryMain->pTxbxStory,
+                               header,         header != nullptr ? header->pTxbxStory : nullptr,
+                               doc.pStoryFtn,  doc.pStoryAtn,
+                               doc.pStoryEdn};
+  for (W97Story* story : stories) ForgetFormattingPages(story);
+}
+
+// Two caches stand on the same run of the same page.
+bool SameRun(const W97FkpCache& a, const W97FkpCache& b) {
+  return a.wanted == b.wanted && a.pnLoaded == b.pnLoaded && a.crun == b.crun && a.iRun == b.iRun &&
+         a.cRunLeft == b.cRunLeft;
 }
 
 void RebuildBookmarkWindow(W97BkmkWindow& window, uint32_t iResume, W97Proc* proc) {
@@ -145,6 +178,11 @@ void RebuildBookmarkWindow(W97BkmkWindow& window, uint32_t iResume, W97Proc* pro
   window.iCur = 0;
   bmk_handler(&window, proc);
 }
+
+// The field and anchor windows go on from their saved entries as they stand in the table. A
+// reading without the stop has them there, those that a damaged table gives behind the position
+// included, which it handles where it stands; passing over them would lose a drawn object.
+constexpr uint32_t kPassNoEntry = 0;  // the loaders pass over the entries before this position
 
 void RebuildMainWindows(W97Story& main, W97Proc* proc) {
   const ResumeState& resume = proc->resume;
@@ -154,9 +192,9 @@ void RebuildMainWindows(W97Story& main, W97Proc* proc) {
   }
   main.fcBkmkNameSave = resume.fcResumeBkmkMain;
   PlaceFieldWindow(main, resume.iFldResumeMain);
-  if (main.fldWindow.cEntries != 0) fld_handler(&main.fldWindow, main.cpBuf, proc);
+  if (main.fldWindow.cEntries != 0) fld_handler(&main.fldWindow, kPassNoEntry, proc);
   PlaceAnchorWindow(main, resume.iSpaResumeMain);
-  if (main.spaWindow.cEntries != 0) spa_handler(&main.spaWindow, main.cpBuf, proc);
+  if (main.spaWindow.cEntries != 0) spa_handler(&main.spaWindow, kPassNoEntry, proc);
 }
 
 // A story's text boxes start at their saved entry; each box's text is fetched when it is entered.
@@ -174,7 +212,8 @@ void RebuildTextBoxes(W97Story& parent, uint32_t cpResume, uint32_t iFldResume, 
 // The main story's text and the formatting at its position, sent whole, its list numbering as
 // it went out before the stop.
 void RebuildMainText(W97Story& main, W97Proc* proc) {
-  FetchStoryText(proc);
+  const ResumeState& resume = proc->resume;
+  FetchStoryTextAt(resume.cpResumeMain, resume.rgiPcdResume[ResumeMain], proc);
   RepeatParagraphNumbering(proc);
   pap_init(&main, proc);
   main.fkpPapx.bxApplied = kBxNone;
@@ -234,7 +273,10 @@ void InitializeForRead(W97Proc* proc) {
   const ResumeState& resume = proc->resume;
   W97Story& main = *doc.pStoryMain;
   doc.pCurStory = &main;
+  ForgetEveryStorysFormattingPages(proc);
   ResetMainStory(main, proc);
+  // The paragraph's formatting, sent again below, starts from the list position of the stop.
+  SetListBytes(main, resume.rgbResumeIlvl);
   RebuildMainWindows(main, proc);
   RebuildTextBoxes(main, resume.cpResumeTxbx, resume.iFldResumeTxbx, resume.rgiPcdResume[ResumeTextBoxes],
                    resume.iTxbxResume, proc);
@@ -244,5 +286,28 @@ void InitializeForRead(W97Proc* proc) {
   RebuildNoteStory(doc.pStoryAtn, kAnnotationSlots, &doc.noteAtn, resume.cAtnRef, proc);
   RebuildNoteStory(doc.pStoryEdn, kEndnoteSlots, &doc.noteEdn, resume.cEdnRef, proc);
   if (resume.fltResume != 0) main.fltCur = resume.fltResume;
-  SetListBytes(*doc.pCurStory, resume.rgbResumeIlvl);
+}
+
+bool ResumesAsRead(W97Proc* proc) {
+  W97Story& story = *proc->doc.pCurStory;
+  if (story.fHyperlinkOpen != 0 || story.fLinkOpen != 0 || (proc->doc.grfNoteRef & kNoteRefRunsOpen) != 0) {
+    return false;
+  }
+  // The look-ups of the rebuild, from where the rebuild starts them; what they change is put back,
+  // so that a reading that asks to stop goes on as one that does not.
+  const W97FkpCache chpx = story.fkpChpx;
+  const W97FkpCache papx = story.fkpPapx;
+  const W97BteWindow chpxBins = story.bteChpx;
+  const W97BteWindow papxBins = story.btePapx;
+  const uint16_t prmCur = story.prmCur;
+  ForgetFormattingPages(&story);
+  character_prop_finder(proc);
+  paragraph_prop_finder(proc);
+  const bool same = SameRun(story.fkpChpx, chpx) && SameRun(story.fkpPapx, papx) && story.prmCur == prmCur;
+  story.fkpChpx = chpx;
+  story.fkpPapx = papx;
+  story.bteChpx = chpxBins;
+  story.btePapx = papxBins;
+  story.prmCur = prmCur;
+  return same;
 }

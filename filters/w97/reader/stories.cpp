@@ -84,6 +84,9 @@ void PassShortEntry(W97Story* story, W97Story* parent, uint32_t length, uint32_t
 void PrimeEntry(W97Story* story, uint8_t parentTableOpen, W97Proc* proc) {
   pap_init(story, proc);
   story->fkpPapx.bxApplied = kBxNone;
+  // The page that the entry before it left at hand may not be the one of this entry's first
+  // paragraph, and a read call that resumed since has none at hand.
+  LookUpThroughTheBins(&story->fkpPapx);
   if (story->fldWindow.cEntries != 0) fld_handler(&story->fldWindow, story->cpBuf, proc);
   if (story->spaWindow.cEntries != 0) spa_handler(&story->spaWindow, story->cpBuf, proc);
   FetchStoryText(proc);

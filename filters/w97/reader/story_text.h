@@ -21,7 +21,18 @@ const uint8_t* StoryTextAt(const W97Story* story);
 // piece outside the story's window.
 uint32_t PieceCharsLeft(const W97Story& story);
 
-// Puts the current story's piece window on the piece that holds cpBuf and fills the buffer from
-// there, up to cpLim; the next character is then the buffer's first. At or past cpLim the buffer
-// is left empty.
+// Starts the current story's piece window with the piece that holds cpBuf and fills the buffer
+// from there, up to cpLim; the next character is then the buffer's first. At or past cpLim the
+// buffer is left empty. The window does not depend on where an earlier entry of the story left
+// it, so that an entry is read alike after a resume.
 void FetchStoryText(W97Proc* proc);
+
+// Puts the current story's text at cp, in its piece iPcd (an absolute index), as a reading from
+// the story's first character holds it there: the same window, the same buffer, and the next
+// character cp. A read call that resumes at cp then fills the buffer, and looks the formatting up
+// afresh, where a reading without the stop does.
+void FetchStoryTextAt(uint32_t cp, uint32_t iPcd, W97Proc* proc);
+
+// Steps onto the next piece of the buffer when the reader has used the current one up and the
+// buffer holds more (a fill joins pieces that follow each other in the file); false otherwise.
+bool NextPieceInBuffer(W97Story& story);

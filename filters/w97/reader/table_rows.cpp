@@ -132,7 +132,8 @@ bool RowEndMayStop(const ReadCall* call, const W97Proc* proc) {
   return InMainStory(proc) && call->cchLeft == 0 && FieldStackEmpty(proc);
 }
 
-// The row record is emptied for the next row.
+}  // namespace
+
 void ClearRow(W97Story* story, W97Proc* proc) {
   TAP* tap = &story->tap;
   FreeRowShading(tap, proc);
@@ -140,6 +141,8 @@ void ClearRow(W97Story* story, W97Proc* proc) {
   *tap = TAP{};
   tap->jc = kRowAlignLeft;
 }
+
+namespace {
 
 // The row record holds kMaxCells cells, whatever count the row's properties gave.
 void SendRowWithCells(W97Story* story, W97Proc* proc) {

@@ -364,6 +364,12 @@ void paragraph_prop_finder(W97Proc* proc) {
   story->prmCur = walk.cur.prm;
 }
 
+void LookUpThroughTheBins(W97FkpCache* cache) {
+  cache->wanted = LoadedBin(*cache);
+  cache->fcFirst = 0;
+  cache->fcLast = 0;
+}
+
 uint16_t section_prop_finder(uint32_t cp, W97Proc* proc) {
   const W97Story* story = proc->doc.pCurStory;
   std::array<W97PcdAhead, kPcdAhead> ahead;

@@ -52,6 +52,12 @@ void character_prop_finder(W97Proc* proc);
 // document's last piece: when no piece holds the end, prmCur is that of the last piece examined.
 void paragraph_prop_finder(W97Proc* proc);
 
+// Makes the next look-up in the cache ask the bins which page holds its position, though the page
+// at hand claims the position too: in a damaged document the two can differ, and which page a
+// story has at hand depends on where its reading has been. The page is not read again when the
+// bins name it.
+void LookUpThroughTheBins(W97FkpCache* cache);
+
 // The property modifier of the piece that holds the character before cp (a section's last
 // character), found without moving the current story's piece window.
 uint16_t section_prop_finder(uint32_t cp, W97Proc* proc);

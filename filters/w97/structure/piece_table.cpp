@@ -85,11 +85,15 @@ void LoadWindow(W97Story& story, uint32_t cPieces, W97Proc* proc) {
   if (cPieces != 0 && story.iPcdBase == story.iPcdFirst && story.dcpFirstPiece != 0) TrimFirstPiece(story);
 }
 
-// The text at a piece's first CP belongs to that piece, not to the one that ends there.
-void FindCurrentPiece(W97Story& story) {
-  story.iPcdCur = 0;
-  while (story.iPcdCur + 1 < story.cPcdLoaded && story.rgCp[story.iPcdCur + 1] <= story.cpBuf) ++story.iPcdCur;
+// The slot of the last piece of the window that begins at or before cp: the text at a piece's
+// first CP belongs to that piece, not to the one that ends there.
+uint32_t SlotHolding(const W97Story& story, uint32_t cp) {
+  uint32_t slot = 0;
+  while (slot + 1 < story.cPcdLoaded && story.rgCp[slot + 1] <= cp) ++slot;
+  return slot;
 }
+
+void FindCurrentPiece(W97Story& story) { story.iPcdCur = SlotHolding(story, story.cpBuf); }
 
 // The byte position in "WordDocument" of the character at cpBuf; false when cpBuf lies before
 // the current piece or the text lies beyond kMaxFilePosition, where no seek reaches.
@@ -102,15 +106,36 @@ bool TextPosition(const W97Story& story, uint64_t* position) {
   return *position <= kMaxFilePosition;
 }
 
-// The characters one read fetches: the rest of the current piece in the buffer, and the pieces
-// that continue it in the file as long as the whole of each fits.
-uint32_t CharsToRead(const W97Story& story, uint32_t cchLeft) {
-  uint64_t cch = story.ichPieceEnd;
-  for (uint32_t j = story.iPcdCur + 1; j < story.cPcdLoaded && story.rgfContig[j] == 1; ++j) {
+// The characters one fill of the buffer takes from slot iPcd: cchPiece of that piece, and the
+// pieces that continue it in the file as long as the whole of each fits within cchLeft, up to
+// the window's last slot.
+uint32_t FillLength(const W97Story& story, uint32_t iPcd, uint32_t cchPiece, uint32_t cchLeft) {
+  uint64_t cch = cchPiece;
+  const uint32_t jLim = std::min(story.cPcdLoaded, kPieceWindowLastSlot);
+  for (uint32_t j = iPcd + 1; j < jLim && story.rgfContig[j] == 1; ++j) {
     if (cch + story.rgCch[j] >= cchLeft) break;
     cch += story.rgCch[j];
   }
   return static_cast<uint32_t>(std::min<uint64_t>(cch, cchLeft));
+}
+
+// The characters a fill from cp may take: the rest of the story, at most a buffer.
+uint32_t FillRoom(const W97Story& story, uint32_t cp) {
+  return std::min(CpsBetween(cp, story.cpLim), kTextBufferChars);
+}
+
+// The slot that a reading which has passed a fill of cchFill characters from slot iPcd stands on
+// when it fills the buffer again at cpNext: it steps through the pieces of the fill as it reaches
+// each one's end, and on to the next slot when the fill used its last piece up.
+uint32_t SlotAfterFill(const W97Story& story, uint32_t iPcd, uint32_t cchPiece, uint32_t cchFill, uint32_t cpNext) {
+  uint32_t slot = iPcd;
+  uint64_t ichPieceEnd = cchPiece;
+  while (ichPieceEnd < cchFill && slot + 1 < story.cPcdLoaded) {
+    ++slot;
+    ichPieceEnd = std::min<uint64_t>(ichPieceEnd + story.rgCch[slot], cchFill);
+  }
+  if (slot < story.cPcdLoaded && CharsLeftInPiece(story, slot, cpNext) == 0) ++slot;
+  return slot;
 }
 
 // Reads straight from the file object: the text of a piece is read once and never through the
@@ -185,7 +210,7 @@ void piece_reader(uint32_t cchPieceLeft, uint32_t cchStoryLeft, W97Proc* proc) {
   story.fUnicode = PieceIsCompressed(story.rgFc[story.iPcdCur]) ? 0 : 1;
   const uint32_t cchLeft = std::min(cchStoryLeft, kTextBufferChars);
   story.ichPieceEnd = std::min(cchPieceLeft, cchLeft);
-  const uint32_t cchWanted = CharsToRead(story, cchLeft);
+  const uint32_t cchWanted = FillLength(story, story.iPcdCur, story.ichPieceEnd, cchLeft);
 
   uint64_t position = 0;
   if (!TextPosition(story, &position)) {
@@ -198,4 +223,40 @@ void piece_reader(uint32_t cchPieceLeft, uint32_t cchStoryLeft, W97Proc* proc) {
   story.cchBuf = ReadText(position, cchWanted, story, proc);
   if (story.cchBuf < cchWanted) SOReportError(ErrorDamagedData, proc);
   story.ichPieceEnd = std::min(story.ichPieceEnd, story.cchBuf);
+}
+
+uint32_t CharsLeftInPiece(const W97Story& story, uint32_t iPcd, uint32_t cp) {
+  if (iPcd >= story.cPcdLoaded) return 0;
+  const uint32_t cpPiece = story.rgCp[iPcd];
+  if (cp < cpPiece) return 0;
+  return CpsBetween(cp - cpPiece, story.rgCch[iPcd]);
+}
+
+uint32_t PieceWindowBase(const W97Story& story, uint32_t iPcd) {
+  if (iPcd <= story.iPcdFirst) return story.iPcdFirst;
+  return story.iPcdFirst + (iPcd - story.iPcdFirst) / kPieceWindowLastSlot * kPieceWindowLastSlot;
+}
+
+BufferStart BufferHolding(const W97Story& story, uint32_t cp) {
+  const uint32_t cPieces = story.cPcdLoaded;
+  const uint32_t cpFirst = cPieces != 0 ? story.rgCp[0] : cp;
+  // The reading enters the window where the window's load puts it.
+  BufferStart fill{.cpBuf = cpFirst, .iPcd = SlotHolding(story, cpFirst)};
+  // Each round either finds the fill that holds cp or moves on to a later slot.
+  for (uint32_t round = 0; round <= cPieces && fill.iPcd < cPieces && fill.cpBuf <= cp; ++round) {
+    // The fills that take a whole buffer and leave the piece going on are passed at once.
+    const uint32_t cchInPiece = CharsLeftInPiece(story, fill.iPcd, fill.cpBuf);
+    const uint32_t cWholeFills =
+        std::min((cp - fill.cpBuf) / kTextBufferChars, cchInPiece == 0 ? 0 : (cchInPiece - 1) / kTextBufferChars);
+    fill.cpBuf += cWholeFills * kTextBufferChars;
+    const uint32_t cchRoom = FillRoom(story, fill.cpBuf);
+    const uint32_t cchPiece = std::min(CharsLeftInPiece(story, fill.iPcd, fill.cpBuf), cchRoom);
+    const uint32_t cchFill = FillLength(story, fill.iPcd, cchPiece, cchRoom);
+    if (cp - fill.cpBuf < cchFill) return fill;
+    const uint32_t cpNext = fill.cpBuf + cchFill;
+    fill.iPcd = SlotAfterFill(story, fill.iPcd, cchPiece, cchFill, cpNext);
+    fill.cpBuf = cpNext;
+  }
+  // No fill of the window holds cp: it starts one of its own, in the piece that holds it.
+  return {.cpBuf = cp, .iPcd = SlotHolding(story, cp)};
 }

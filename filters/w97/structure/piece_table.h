@@ -33,6 +33,13 @@ constexpr uint32_t PieceTextFc(uint32_t rawFc) {
 }
 constexpr uint32_t PieceBytesPerChar(uint32_t rawFc) { return PieceIsCompressed(rawFc) ? 1 : kBytesPerWideChar; }
 
+// The window's last slot. The reader moves the window on when it steps onto this slot, and the
+// next window starts with the piece it holds; so a story's windows start at its first piece and
+// every kPieceWindowLastSlot pieces after it. No fill of the buffer takes the piece of this slot
+// along with the pieces before it: each window's first piece starts a fill of its own, wherever
+// the reading that reaches it began.
+inline constexpr uint32_t kPieceWindowLastSlot = kPieceWindow - 1;
+
 // The piece table where the section start found it.
 PlcLayout PieceTableLayout(const W97Proc* proc);
 
@@ -56,3 +63,22 @@ void piece_handler(W97Story* story, W97Proc* proc);
 // seek reaches and a current piece outside the window are reported, and only the characters
 // actually read are delivered (none for the last two).
 void piece_reader(uint32_t cchPieceLeft, uint32_t cchStoryLeft, W97Proc* proc);
+
+// The characters of the window's piece in slot iPcd from cp on; 0 when cp lies outside that
+// piece or the slot outside the window.
+uint32_t CharsLeftInPiece(const W97Story& story, uint32_t iPcd, uint32_t cp);
+
+// The window that a reading of the story from its first character holds while it reads piece
+// iPcd (an absolute index).
+uint32_t PieceWindowBase(const W97Story& story, uint32_t iPcd);
+
+// Where the buffer that holds cp starts when the story is read from its window's first piece on,
+// and the window slot that the reading stands on there. The fills of the buffer, and with them
+// every position at which the reader looks the formatting up afresh, then fall where they fall
+// in a reading from the story's start, whichever position a read call resumes at. A position
+// that the window does not hold starts a buffer of its own.
+struct BufferStart {
+  uint32_t cpBuf;
+  uint32_t iPcd;  // window slot
+};
+BufferStart BufferHolding(const W97Story& story, uint32_t cp);

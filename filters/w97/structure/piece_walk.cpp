@@ -8,9 +8,9 @@
 
 namespace {
 
-// The reader reloads the story's window when it reaches this window index, so the walk takes the
-// window's pieces below it and reads the rest itself.
-constexpr uint32_t kWindowPiecesWalked = kPieceWindow - 1;
+// The reader moves the story's window on when it reaches the window's last slot, so the walk
+// takes the window's pieces below it and reads the rest itself.
+constexpr uint32_t kWindowPiecesWalked = kPieceWindowLastSlot;
 // A read of pieces ahead yields one piece fewer than it reads: the last entry read only supplies
 // the CP that ends the piece before it.
 constexpr uint32_t kAheadPiecesWalked = kPcdAhead - 1;
