@@ -40,12 +40,15 @@ extern char** environ;
 
 namespace {
 
-// What the counting host saw of one document.
+// What the counting host saw of one document. The characters are counted apart from the other
+// calls, so that the character call-back, which the floor makes too, touches one counter only.
 struct Tally {
-  uint64_t calls = 0;
-  uint64_t characters = 0;
-  bool stepwise = false;  // answer BreakAnswerStop to paragraph and row ends
+  uint64_t characters = 0;  // calls of SOPutChar
+  uint64_t otherCalls = 0;  // calls of every other call-back
+  bool stepwise = false;    // answer BreakAnswerStop to paragraph and row ends
 };
+
+uint64_t CallsOf(const Tally& tally) { return tally.characters + tally.otherCalls; }
 
 Tally* TallyOf(SOUserWord user1) { return reinterpret_cast<Tally*>(user1); }
 
@@ -56,20 +59,21 @@ template <typename Result, typename... Args>
 struct Counting<Result (*)(Args...)> {
   static Result Call(Args... args) {
     constexpr size_t kFirstHostWord = sizeof...(Args) - 2;
-    ++TallyOf(std::get<kFirstHostWord>(std::forward_as_tuple(args...)))->calls;
+    ++TallyOf(std::get<kFirstHostWord>(std::forward_as_tuple(args...)))->otherCalls;
     if constexpr (!std::is_void_v<Result>) return Result{};
   }
 };
 
-void CountChar(uint32_t, SOUserWord user1, SOUserWord) {
-  Tally* tally = TallyOf(user1);
-  ++tally->calls;
-  ++tally->characters;
-}
+// The character call-back of the filter's reads and of the floor alike, so that their ratio is
+// the filter's own work per character. It adds to one counter, for every call reads what the call
+// before it wrote: two adjacent counters become one 16-byte read-add-write, on which each call
+// waits longer (2.4 ns a call against 0.9 ns on the development machine), and a floor that slow
+// would flatter every ratio set against it.
+void CountChar(uint32_t, SOUserWord user1, SOUserWord) { ++TallyOf(user1)->characters; }
 
 uint32_t CountBreak(uint32_t breakCode, uint32_t, SOUserWord user1, SOUserWord) {
   Tally* tally = TallyOf(user1);
-  ++tally->calls;
+  ++tally->otherCalls;
   const bool stop = breakCode == BreakParagraph || breakCode == BreakRowEnd;
   return tally->stepwise && stop ? BreakAnswerStop : 0;
 }
@@ -201,17 +205,18 @@ void BenchRead(benchmark::State& state, const FilterModule* module, const Docume
   for (auto _ : state) {
     last = ReadDocument(*module, *document, stepwise, &savedState);
     peakHeapBytes = std::max(peakHeapBytes, last.peakHeapBytes);
-    benchmark::DoNotOptimize(last.tally.calls);
+    benchmark::DoNotOptimize(last.tally.characters);
   }
   if (!last.opened) state.SkipWithError("the filter refused the document");
   SetThroughput(state, *document, last.tally.characters);
   state.counters["peak_heap"] = static_cast<double>(peakHeapBytes);
-  state.counters["calls"] = static_cast<double>(last.tally.calls);
+  state.counters["calls"] = static_cast<double>(CallsOf(last.tally));
   state.counters["allocations"] = static_cast<double>(last.allocations);
 }
 
 // The least a host pays for the text: one indirect call per character, through a pointer the
-// compiler cannot see through.
+// compiler cannot see through, to the very call-back that the filter's reads count characters
+// with.
 void RunFloor(uint64_t characters) {
   SOPutCharFn volatile putChar = &CountChar;
   Tally tally;

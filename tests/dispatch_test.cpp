@@ -86,6 +86,29 @@ TEST(Dispatch, OrdinaryCharactersGoOutAsTextOrAsTheirSpecialCode) {
   }
 }
 
+// A host registers only what it uses, and the filter never calls an empty slot: without
+// SOPutChar the text's other calls come as they would with it, in their places.
+TEST(Dispatch, AHostWithoutTheCharacterCallBackGetsTheTextsOtherCalls) {
+  const struct {
+    const char* what;
+    Doc doc;
+    const char* expected;
+  } cases[] = {
+      {"8-bit text", Doc().text("ab\tc\x80").paragraph().text("d").paragraph(),
+       "SOPutSpecialChar(1)\nSOSetCharSet(0x14E40100)\nSOSetCharSet(0x14B00000)\nSOPutBreak(1,0) -> 0\n"
+       "SOPutBreak(1,0) -> 0\n"},
+      {"16-bit text",
+       Doc().piece({.encoding = Encoding::Unicode}).text(u"ab\tc\uF041").paragraph().text(u"d").paragraph(),
+       "SOPutSpecialChar(1)\nSOSetCharSet(0x30100)\nSOSetCharSet(0x14B00000)\nSOPutBreak(1,0) -> 0\n"
+       "SOPutBreak(1,0) -> 0\n"},
+  };
+  const HostOptions options{.unregistered = {SOIdPutChar}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(TextRendered(c.doc, kTextCalls, options), std::string(c.expected) + kEndOfDocument);
+  }
+}
+
 TEST(Dispatch, SpecialCharactersOfASpecialRun) {
   const struct {
     char16_t ch;

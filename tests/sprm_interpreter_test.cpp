@@ -171,6 +171,37 @@ TEST(PropertyListWalk, CodesWithoutARuleAndTheFourWithoutEffectChangeNothing) {
   EXPECT_EQ(in.doc.fColumnsExplicit, 0);
 }
 
+// A code's number (bits 0-8) is only part of it: with other size or special bits it is another
+// code, and a document may hold one that no rule knows. Each of these shares its number with a
+// code that stores its operand, and its operand has the size that its own bits give.
+TEST(PropertyListWalk, CodesThatShareAStoredCodesNumberButNotItsOtherBitsChangeNothing) {
+  SprmInstance in;
+  const SprmList list = List()
+                            .sprm(0x4413)  // sprmPDyaBefore's number with a 2-byte operand
+                            .u16(240)
+                            .sprm(0x2605)  // sprmPFKeep's with the special bit
+                            .u8(1)
+                            .sprm(0x4835)  // sprmCFBold's with a 2-byte operand
+                            .u16(1)
+                            .sprm(0x4843)  // sprmCHps's without the special bit
+                            .u16(48)
+                            .sprm(0x4C02)  // sprmPicBrcTop80's with a 2-byte operand
+                            .u16(11)
+                            .sprm(0x3209)  // sprmSBkc's with the special bit
+                            .u8(2)
+                            .sprm(0x901F)  // sprmSXaPage's with a signed operand
+                            .u16(11906)
+                            .sprm(0x9401)  // sprmTDxaLeft's without the special bit
+                            .u16(0xFF94)
+                            .sprm(0x9607)  // sprmTDyaRowHeight's with the special bit
+                            .u16(300);
+  const std::vector<uint8_t> story = BytesOf(in.story);
+  const std::vector<uint8_t> sep = BytesOf(in.proc->resume.sep);
+  in.Apply(list);
+  EXPECT_EQ(BytesOf(in.story), story);
+  EXPECT_EQ(BytesOf(in.proc->resume.sep), sep);
+}
+
 TEST(HugeParagraphList, TheListInDataTakesThePlaceOfTheRestOfTheException) {
   SprmInstance in;
   in.SetData(DataWithListAt(100, List().sprm(sprmPJc80).u8(1).sprm(sprmPDyaAfter).u16(240)));

@@ -141,6 +141,8 @@ int32_t HostedFilter::Open(std::vector<uint8_t> bytes, const HostOptions& option
   info.charset = options.hostCharset;
   memset(info.szFormatName, kUnwrittenName, sizeof info.szFormatName);
 
+  AttachRecorder(instance_.proc, &recorder, module_.setSoRtn, module_.setUser);
+  for (const int16_t id : options.unregistered) module_.setSoRtn(id, nullptr, instance_.proc);
   openResult_ = module_.streamOpen(&file_->object, fileId, 0, &info, instance_.proc);
   return openResult_;
 }

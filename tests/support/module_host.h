@@ -33,6 +33,9 @@ struct HostOptions {
   // restores the saved state before it reads on. What the call read ahead delivered is dropped,
   // so that the recorder holds what a host that never looked ahead would have received.
   bool rereadAfterRestore = false;
+  // Call-backs that the host does not register (ids of SOCallbackId): their slots hold the
+  // filter's empty routine from the open on.
+  std::vector<int16_t> unregistered = {};
 
   static constexpr int16_t kChosenFileId = 0;
 };

@@ -61,11 +61,19 @@ inline constexpr SOCallbackId kCalledCallbacks[] = {SO_CALLED_CALLBACKS(SO_CALLE
 #undef SO_CALLED_ID
 static_assert(std::size(kCalledCallbacks) == SOCalledCallbackCount);
 
+// The host's routine in a call-back's slot, cast to its signature; null while the slot holds
+// SODummy, which the filter never calls.
+template <typename Fn>
+inline Fn HostRoutine(const W97Proc* proc, int id) {
+  const SORoutine routine = proc->SoRoutines[SlotOfCallback(id)];
+  if (routine == reinterpret_cast<SORoutine>(&SODummy)) return nullptr;
+  return reinterpret_cast<Fn>(routine);
+}
+
 template <typename Fn, typename... Args>
 inline uint32_t CallHost(W97Proc* proc, int id, Args... args) {
-  const SORoutine routine = proc->SoRoutines[SlotOfCallback(id)];
-  if (routine == reinterpret_cast<SORoutine>(&SODummy)) return 0;
-  const Fn fn = reinterpret_cast<Fn>(routine);
+  const Fn fn = HostRoutine<Fn>(proc, id);
+  if (fn == nullptr) return 0;
   if constexpr (std::is_same_v<decltype(fn(args..., proc->SoUser1, proc->SoUser2)), void>) {
     fn(args..., proc->SoUser1, proc->SoUser2);
     return 0;
@@ -75,6 +83,21 @@ inline uint32_t CallHost(W97Proc* proc, int id, Args... args) {
 }
 
 inline void SOPutChar(uint32_t ch, W97Proc* p) { CallHost<SOPutCharFn>(p, SOIdPutChar, ch); }
+
+// SOPutChar for a run of characters, with the slot and the host words read once, when the run
+// begins. The host changes neither during a read; but the compiler cannot know what a call-back
+// does, and would read both from the instance block again for every character.
+struct SOCharRun {
+  SOPutCharFn fn;  // null while the host has no SOPutChar
+  SOUserWord user1;
+  SOUserWord user2;
+};
+inline SOCharRun SOBeginCharRun(const W97Proc* p) {
+  return {HostRoutine<SOPutCharFn>(p, SOIdPutChar), p->SoUser1, p->SoUser2};
+}
+inline void SOPutChar(uint32_t ch, const SOCharRun& run) {
+  if (run.fn != nullptr) run.fn(ch, run.user1, run.user2);
+}
 inline void SOPutSpecialChar(uint32_t code, W97Proc* p) { CallHost<SOPutSpecialCharFn>(p, SOIdPutSpecialChar, code); }
 inline void SOSetFontSize(uint32_t hps, W97Proc* p) { CallHost<SOSetFontSizeFn>(p, SOIdSetFontSize, hps); }
 inline uint32_t SOPutBreak(uint32_t code, W97Proc* p) { return CallHost<SOPutBreakFn>(p, SOIdPutBreak, code, 0u); }

@@ -67,7 +67,6 @@ constexpr auto kCharacterStores = std::to_array<PlainStore<CHP>>({
     {sprmCCv, Put<&CHP::cv>, kRgbBits, 0, Chp2ColorRgb},
     {sprmCDxaSpace, Put<&CHP::dxaSpace>, kWholeOperand, ChpSpacing, 0},
 });
-static_assert(SortedBySprm(kCharacterStores));
 
 // Underline kinds that the host has no counterpart for become a near kind (heavy and long-dash
 // forms their plain form).
@@ -243,7 +242,6 @@ constexpr auto kPictureStores = std::to_array<PictureStore>({
     {sprmPicBrcBottom80, Put<&W97PicInfo::brcBottom>},
     {sprmPicBrcRight80, Put<&W97PicInfo::brcRight>},
 });
-static_assert(SortedBySprm(kPictureStores));
 
 // The scale in thousandths, then the crops from left, top, right and bottom: six 16-bit words.
 constexpr size_t kPictureScaleBytes = 12;
@@ -263,7 +261,7 @@ void ApplyPictureScale(W97PicInfo& pic, std::span<const uint8_t> bytes) {
 
 void ApplyCharacterSprm(SprmWalk* walk, W97Proc* proc) {
   W97Story& story = *walk->story;
-  if (ApplyPlainStore(kCharacterStores, walk, story.chp, &story.chpChangeMask, &story.chpChangeMask2)) return;
+  if (ApplyPlainStore<kCharacterStores>(walk, story.chp, &story.chpChangeMask, &story.chpChangeMask2)) return;
   const uint16_t operand = walk->operand;
   switch (walk->sprm) {
     case sprmCPicLocation: walk->picture.location = walk->longOperand + 1; break;
@@ -307,7 +305,7 @@ void ClaimPictureLocation(const SprmWalk* walk, W97Proc*) {
 
 void ApplyPictureSprm(SprmWalk* walk, W97Proc*) {
   W97PicInfo& pic = walk->story->pic;
-  if (const PictureStore* store = FindSprm(kPictureStores, walk->sprm)) {
+  if (const PictureStore* store = FindSprm<kPictureStores>(walk->sprm)) {
     store->put(pic, OperandValue(walk));
     return;
   }

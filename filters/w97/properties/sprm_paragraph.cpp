@@ -53,7 +53,6 @@ constexpr auto kParagraphStores = std::to_array<PlainStore<PapProperties>>({
     {sprmPDyaBefore, Put<&PAP::dyaBefore>, kWholeOperand, PapSpaceBefore, 0},
     {sprmPDyaAfter, Put<&PAP::dyaAfter>, kWholeOperand, PapSpaceAfter, 0},
 });
-static_assert(SortedBySprm(kParagraphStores));
 
 void SetParagraphStyle(W97Story& story, uint16_t istd) {
   story.chpChangeMask |= ChpStyle;
@@ -349,7 +348,7 @@ void ApplyHugeList(SprmWalk* walk, W97Proc* proc) {
 
 void ApplyParagraphSprm(SprmWalk* walk, W97Proc* proc) {
   W97Story& story = *walk->story;
-  if (ApplyPlainStore(kParagraphStores, walk, story.pap, &story.papChangeMask, &story.papChangeMask2)) return;
+  if (ApplyPlainStore<kParagraphStores>(walk, story.pap, &story.papChangeMask, &story.papChangeMask2)) return;
   const uint16_t operand = walk->operand;
   switch (walk->sprm) {
     case sprmPFNoAutoHyph:

@@ -44,7 +44,6 @@ constexpr auto kSectionStores = std::to_array<SectionStore>({
     {sprmSDxaRight, Put<&W97Sep::dxaRight>},
     {sprmSDzaGutter, Put<&W97Sep::dzaGutter>},
 });
-static_assert(SortedBySprm(kSectionStores));
 
 // sprmSBOrientation: 1 is portrait, 2 landscape.
 constexpr uint16_t kOrientLandscape = 2;
@@ -69,7 +68,7 @@ void ApplyOneColumn(uint16_t W97ColumnEntry::*field, std::span<const uint8_t> by
 
 void ApplySectionSprm(SprmWalk* walk, W97Proc* proc) {
   W97Sep& sep = proc->resume.sep;
-  if (const SectionStore* store = FindSprm(kSectionStores, walk->sprm)) {
+  if (const SectionStore* store = FindSprm<kSectionStores>(walk->sprm)) {
     store->put(sep, OperandValue(walk));
     return;
   }

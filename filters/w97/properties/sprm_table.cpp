@@ -33,7 +33,6 @@ constexpr auto kRowStores = std::to_array<RowStore>({
     {sprmTDxaLeft, Put<&TAP::dxaLeft>},
     {sprmTDxaGapHalf, Put<&TAP::dxaGapHalf>},
 });
-static_assert(SortedBySprm(kRowStores));
 
 // The operand of a cell sprm: byte 0 the first cell, byte 1 the limit (or a count of cells), and
 // in a 4-byte operand the high half a value for each of them.
@@ -179,7 +178,7 @@ void DefineShading(W97Story& story, const SprmWalk* walk, W97Proc* proc) {
 
 bool ApplyRowSprm(W97Story& story, const SprmWalk* walk, W97Proc* proc) {
   TAP& tap = story.tap;
-  if (const RowStore* store = FindSprm(kRowStores, walk->sprm)) {
+  if (const RowStore* store = FindSprm<kRowStores>(walk->sprm)) {
     store->put(tap, walk->operand);
     return true;
   }

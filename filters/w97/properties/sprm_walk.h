@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <type_traits>
 
@@ -107,20 +108,51 @@ void Put(typename MemberOf<decltype(Member)>::RecordType& record, uint32_t value
   record.*Member = static_cast<typename MemberOf<decltype(Member)>::FieldType>(value);
 }
 
-// Store tables are sorted by code and searched by halves.
+// Bits 0-8 of a sprm code: its number within its property group. A store table holds codes of one
+// group, no two with one number (checked when it is compiled), so a code's number is its place in
+// the table's index. A document may pair a number with other size or special bits; the whole code
+// is compared, so such a code is not found.
+inline constexpr uint16_t kSprmNumberBits = 0x01FF;
+inline constexpr size_t kSprmNumbers = size_t{kSprmNumberBits} + 1;
+
+// A store table's index by number: the place of the code with that number, plus one; 0 where the
+// table holds no code of that number.
+using SprmSlot = uint8_t;
+using SprmSlots = std::array<SprmSlot, kSprmNumbers>;
+
 template <typename Entry, size_t N>
-constexpr bool SortedBySprm(const std::array<Entry, N>& table) {
-  for (size_t i = 1; i < N; ++i) {
-    if (table[i - 1].sprm >= table[i].sprm) return false;
+constexpr SprmSlots SlotsByNumber(const std::array<Entry, N>& table) {
+  static_assert(N < std::numeric_limits<SprmSlot>::max(), "a slot holds every place of the table");
+  SprmSlots slots{};
+  for (size_t i = 0; i < N; ++i) slots[table[i].sprm & kSprmNumberBits] = static_cast<SprmSlot>(i + 1);
+  return slots;
+}
+
+// No two codes of the table share a number, so that the index finds each at its own entry.
+template <typename Entry, size_t N>
+constexpr bool EachNumberOnce(const std::array<Entry, N>& table) {
+  std::array<bool, kSprmNumbers> taken{};
+  for (const Entry& entry : table) {
+    bool& seen = taken[entry.sprm & kSprmNumberBits];
+    if (seen) return false;
+    seen = true;
   }
   return true;
 }
 
-template <typename Entry, size_t N>
-constexpr const Entry* FindSprm(const std::array<Entry, N>& table, uint16_t sprm) {
-  const auto* found = std::lower_bound(table.begin(), table.end(), sprm,
-                                       [](const Entry& entry, uint16_t code) { return entry.sprm < code; });
-  return found != table.end() && found->sprm == sprm ? found : nullptr;
+// Built when the filter is compiled, one for each table looked up; the lint check on static
+// initialization cannot see that a template's initializer is constant.
+template <const auto& kTable>
+inline constexpr SprmSlots kSlotsOf = SlotsByNumber(kTable);  // NOLINT(bugprone-dynamic-static-initializers)
+
+// The entry of a store table for a code, or null: one look-up by the code's number, since every
+// sprm of every property list passes here.
+template <const auto& kTable>
+constexpr const auto* FindSprm(uint16_t sprm) {
+  static_assert(EachNumberOnce(kTable), "two codes of the table share a number");
+  const SprmSlot slot = kSlotsOf<kTable>[sprm & kSprmNumberBits];
+  const auto* entry = slot != 0 ? &kTable[slot - 1] : nullptr;
+  return entry != nullptr && entry->sprm == sprm ? entry : nullptr;
 }
 
 // The kept bits of an operand that a plain store takes whole.
@@ -130,6 +162,7 @@ inline constexpr uint32_t kWholeOperand = 0xFFFFFFFF;
 // field changed in the record's two change masks.
 template <typename Record>
 struct PlainStore {
+  using RecordType = Record;
   uint16_t sprm;
   FieldStore<Record> put;
   uint32_t kept;
@@ -138,10 +171,10 @@ struct PlainStore {
 };
 
 // Applies the walk's sprm when the table stores it plainly; false when the table has no entry.
-template <typename Record, size_t N>
-bool ApplyPlainStore(const std::array<PlainStore<Record>, N>& table, const SprmWalk* walk,
-                     std::type_identity_t<Record>& record, uint32_t* changeMask, uint32_t* changeMask2) {
-  const PlainStore<Record>* store = FindSprm(table, walk->sprm);
+template <const auto& kTable, typename Store = std::remove_cvref_t<decltype(kTable[0])>>
+bool ApplyPlainStore(const SprmWalk* walk, typename Store::RecordType& record, uint32_t* changeMask,
+                     uint32_t* changeMask2) {
+  const Store* store = FindSprm<kTable>(walk->sprm);
   if (store == nullptr) return false;
   store->put(record, OperandValue(walk) & store->kept);
   *changeMask |= store->changed;

@@ -180,24 +180,26 @@ constexpr uint32_t kCharsetCp932 = CharsetDbcs(kCodePage932);
 static_assert(kCharsetCp932 == 0x13A40000);
 
 // The plain characters from pText on, up to the limit or the first character that needs more
-// than a call. Every character of the text passes here, so the loop keeps its position in
-// locals: through the host's call-back, as far as the compiler can tell, anything in the read
-// call or the instance block could change, and it would reload each from memory at every one.
+// than a call. Every character of the text passes here, so the loop keeps its position, the
+// call-back and the host words in locals: through the host's call-back, as far as the compiler
+// can tell, anything in the read call or the instance block could change, and it would reload
+// each from memory at every one.
 void PutPlainText(ReadCall* call, W97Proc* proc) {
   const DocState& doc = proc->doc;
   const W97Story& story = *doc.pCurStory;
   const uint8_t* const first = call->pText;
   const uint8_t* const end = first + BytesBeforeLimit(call, story);
   const uint8_t* at = first;
+  const SOCharRun run = SOBeginCharRun(proc);
   if (!story.fUnicode) {
-    for (; at != end && PlainByte(*at); ++at) SOPutChar(*at, proc);
+    for (; at != end && PlainByte(*at); ++at) SOPutChar(*at, run);
     call->cchLeft -= static_cast<int32_t>(at - first);
   } else {
     const bool fYen = doc.curCharset == CharsetUnicode && doc.propCharset == kCharsetCp932;
     for (; at != end; at += kBytesPerWideChar) {
       const auto unit = static_cast<uint16_t>(at[0] | at[1] << 8);
       if (!PlainUnit(unit)) break;
-      SOPutChar(fYen && unit == kBackslash ? kYenSign : unit, proc);
+      SOPutChar(fYen && unit == kBackslash ? kYenSign : unit, run);
     }
     call->cchLeft -= static_cast<int32_t>((at - first) / kBytesPerWideChar);
   }
