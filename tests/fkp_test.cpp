@@ -397,7 +397,7 @@ TEST(DamagedPage, PagesFullToTheirKindsLimitAreSound) {
 TEST(DamagedPage, EachIsReportedOnceWhateverTheirNumber) {
   // More damaged pages than the document remembers: the ones beyond are not reported, so that
   // none is reported twice.
-  constexpr uint32_t kPages = kDamagedPagesKept + 8;
+  constexpr uint32_t kPages = kDamagesKept + 8;
   std::vector<uint32_t> fcs, pns;
   for (uint32_t i = 0; i <= kPages; ++i) fcs.push_back(1000 + 10 * i);
   for (uint32_t i = 0; i < kPages; ++i) pns.push_back(10 + i);
@@ -412,7 +412,7 @@ TEST(DamagedPage, EachIsReportedOnceWhateverTheirNumber) {
       load_fkp(&cache, fcs[i], &raw.doc().bteChpx, fcPlus4, raw.proc);
       EXPECT_EQ(CursorOf(cache), (Cursor{fcs[i + 1], 0, 1}));
     }
-    EXPECT_EQ(raw.damageReports, static_cast<int>(kDamagedPagesKept));
+    EXPECT_EQ(raw.damageReports, static_cast<int>(kDamagesKept));
   }
 }
 

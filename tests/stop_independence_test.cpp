@@ -114,6 +114,22 @@ TEST(StopIndependence, TheCallAfterEveryStopReplaysTheSameCallsAndTheRemainderAf
   EXPECT_EQ(Failures(report), "");
 }
 
+// A damaged page is reported once a reading; a state restored from before the report repeats the
+// reading, the report included, where the reading made it first, also after the document's end.
+TEST(StopIndependence, AReadingRepeatedFromARestoredStateReportsTheDamageItReportedTheFirstTime) {
+  constexpr int kParagraphs = 120;
+  const std::vector<uint8_t> bytes = Prose(kParagraphs).build();
+  const std::vector<FormattingPage> pages = FormattingPages(bytes);
+  ASSERT_GE(pages.size(), 4u);
+  for (const uint8_t fill : {uint8_t{0x00}, uint8_t{0xFF}}) {
+    SCOPED_TRACE(fill);
+    const std::vector<uint8_t> copy = DamagedCopy(bytes, pages.at(1), fill);
+    const DocumentReport report = CheckDocument(LinkedFilter(), copy, {Check::Replay, Check::Stops});
+    EXPECT_GE(report.replayedStops, uint32_t{kParagraphs / 2});
+    EXPECT_EQ(Failures(report), "");
+  }
+}
+
 void ExpectDamagedCopiesPass(const Doc& doc) {
   const std::vector<uint8_t> bytes = doc.build();
   const size_t pages = FormattingPages(bytes).size();

@@ -128,10 +128,11 @@ struct DocState {
   W97BteWindow bteChpx;
   W97BteWindow btePapx;
   W97PcdAhead rgPcdAhead[kPcdAhead];
-  // The formatting pages reported as damaged. It lives here, not in the saved state, so that a
-  // page is reported once an open document, whether the host stops, restores or goes back.
-  uint32_t rgpnDamaged[kDamagedPagesKept];
-  uint32_t cpnDamaged;
+  // The damages reported, in the order that the reading first met them: a formatting page by its
+  // number, or kMissingPrcDamage. A damage is reported once a reading, however often its stories
+  // come back to it, and at the same place again in a reading that a restored state repeats.
+  uint32_t rgDamageKeys[kDamagesKept];
+  uint32_t cDamageKeys;
 
   // Document settings (DOP).
   uint16_t fFacingPages;
@@ -212,7 +213,6 @@ struct DocState {
   int16_t dyaTtpAhead;
   uint8_t fTtpAheadValid;
   uint8_t fTtpAheadPosition;
-  uint8_t fPrcDamageReported;  // a piece modifier named a property list the document lacks
   W97CharStream* hDataStream;  // "Data", open from its first use to the close
 
   // Pictures, drawings and embedded objects.

@@ -86,6 +86,11 @@ struct ResumeState {
   uint32_t cBkmkOpen;
   W97ListBytes rgbResumeIlvl;
   uint8_t fInTxbx;
+  // How many of the damages that the document remembers (DocState::rgDamageKeys) this reading has
+  // reported. A state restored from before a report lets the reading make it again where it made
+  // it first, so that the calls after a restore are those of the first time. It sits in padding:
+  // the saved state keeps its layout.
+  uint8_t cDamageReports;
   uint32_t cLvlOverride;
   uint32_t iLstNext;
   uint32_t fStylesheetSent;

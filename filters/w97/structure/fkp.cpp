@@ -206,21 +206,6 @@ void HoldSubstitute(W97FkpCache* cache) {
   cache->fSubstitute = 1;
 }
 
-// A damaged page is reported the first time a story loads it. A document with more damaged pages
-// than are remembered has been told of its damage often enough: the pages beyond are passed over
-// in silence rather than risk reporting one twice.
-void ReportDamagedPage(uint32_t pn, W97Proc* proc) {
-  DocState& doc = proc->doc;
-  const uint32_t cKept = doc.cpnDamaged < kDamagedPagesKept ? doc.cpnDamaged : kDamagedPagesKept;
-  for (uint32_t i = 0; i < cKept; ++i) {
-    if (doc.rgpnDamaged[i] == pn) return;
-  }
-  if (cKept == kDamagedPagesKept) return;
-  doc.rgpnDamaged[cKept] = pn;
-  doc.cpnDamaged = cKept + 1;
-  SOReportError(ErrorDamagedData, proc);
-}
-
 // Brings in the page of the wanted bin. Page 0 holds the document's header: a bin that names it
 // is damaged like one whose page cannot be read whole.
 void LoadPage(W97FkpCache* cache, W97Proc* proc) {
@@ -234,7 +219,7 @@ void LoadPage(W97FkpCache* cache, W97Proc* proc) {
   // A short read leaves part of an older page in the buffer, so such a page is not used at all.
   if (cache->wanted.pn != 0 && ReadWholePage(cache, proc) && TakePage(cache)) return;
   HoldSubstitute(cache);
-  ReportDamagedPage(cache->wanted.pn, proc);
+  ReportDamageOnce(cache->wanted.pn, proc);
 }
 
 void StartAtFirstRun(W97FkpCache* cache) {
@@ -285,6 +270,29 @@ bool ParagraphEndsInPiece(W97FkpCache* cache, uint32_t fc, uint64_t cbLeft, W97P
 uint32_t PiecesThrough(uint32_t iPcd) { return iPcd == UINT32_MAX ? UINT32_MAX : iPcd + 1; }
 
 }  // namespace
+
+// Damage met for the first time is remembered and reported. Damage met again is reported only
+// where this reading stands at the report it made first: a reading repeated from a restored state
+// reports it there again, and every other return to it (a story that comes back to the page, a
+// read call that rebuilds its caches after a stop) reports nothing. A document with more damages
+// than are remembered has been told often enough: the ones beyond pass in silence rather than
+// risk being reported twice.
+void ReportDamageOnce(uint32_t key, W97Proc* proc) {
+  DocState& doc = proc->doc;
+  ResumeState& reading = proc->resume;
+  const uint32_t cKept = doc.cDamageKeys < kDamagesKept ? doc.cDamageKeys : kDamagesKept;
+  uint32_t i = 0;
+  while (i < cKept && doc.rgDamageKeys[i] != key) ++i;
+  if (i == cKept) {
+    if (cKept == kDamagesKept) return;
+    doc.rgDamageKeys[cKept] = key;
+    doc.cDamageKeys = cKept + 1;
+  } else if (i != reading.cDamageReports) {
+    return;
+  }
+  reading.cDamageReports = static_cast<uint8_t>(i + 1);
+  SOReportError(ErrorDamagedData, proc);
+}
 
 W97Bin prop_finder(W97BteWindow* bins, uint32_t fcPlcfBtePlus4, uint32_t fc, W97Proc* proc) {
   const uint32_t k = WindowSlotOf(*bins, fc);

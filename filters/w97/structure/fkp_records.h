@@ -48,9 +48,12 @@ struct W97FkpCache {
   uint32_t rgfc[kMaxRunsChpx + 1];
 };
 
-// The damaged pages that a document remembers having reported, so that each is reported once
-// however often its stories load it.
-inline constexpr uint32_t kDamagedPagesKept = 32;
+// The damages that a document remembers having reported, so that each is reported once however
+// often its stories come back to it. A page numbered kMissingPrcDamage could not be read at all
+// (its offset passes what a 32-bit read reaches), so the key cannot name a page that is sound.
+inline constexpr uint32_t kDamagesKept = 32;
+inline constexpr uint32_t kMissingPrcDamage = UINT32_MAX;
+static_assert(kDamagesKept < UINT8_MAX, "a reading's count of reports fits its byte");
 
 inline constexpr uint8_t kBxNone = 255;
 
