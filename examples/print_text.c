@@ -314,22 +314,30 @@ static const uint16_t kCp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
 };
 /* A symbol font's characters sit in the private-use area, where such fonts map them. */
-enum { SymbolFontBase = 0xF000 };
+enum { SymbolFontBase = 0xF000, ReplacementCharacter = 0xFFFD };
+
+/* UTF-16: two surrogates make one character, and a surrogate that is not half of a pair is none. */
+static void PutUtf16(Printer* printer, uint32_t unit) {
+  const bool high = unit >= 0xD800 && unit < 0xDC00;
+  const bool low = unit >= 0xDC00 && unit < 0xE000;
+  if (low && printer->highSurrogate != 0) {
+    Put(printer, 0x10000 + ((printer->highSurrogate - 0xD800u) << 10) + (unit - 0xDC00u));
+    printer->highSurrogate = 0;
+    return;
+  }
+  if (printer->highSurrogate != 0) Put(printer, ReplacementCharacter);
+  printer->highSurrogate = high ? (uint16_t)unit : 0;
+  if (!high) Put(printer, low ? ReplacementCharacter : unit);
+}
 
 /* Document text comes as UTF-16 units; single characters may be switched to code page 1252 or a
  * symbol font. A host with conversion tables would handle the other character sets as well. */
 static void PutUnit(Printer* printer, uint32_t unit) {
   if (printer->charset == CharsetUnicode) {
-    if (unit >= 0xD800 && unit < 0xDC00) {
-      printer->highSurrogate = (uint16_t)unit;
-      return;
-    }
-    if (unit >= 0xDC00 && unit < 0xE000 && printer->highSurrogate != 0) {
-      Put(printer, 0x10000 + ((printer->highSurrogate - 0xD800u) << 10) + (unit - 0xDC00u));
-    } else {
-      Put(printer, unit);
-    }
-  } else if (printer->charset == CharsetCp1252) {
+    PutUtf16(printer, unit);
+    return;
+  }
+  if (printer->charset == CharsetCp1252) {
     Put(printer, unit >= 0x80 && unit < 0xA0 ? kCp1252High[unit - 0x80] : unit & 0xFF);
   } else if (printer->charset == CharsetSymbol) {
     Put(printer, SymbolFontBase + (unit & 0xFF));

@@ -125,23 +125,27 @@ constexpr char32_t kCp1252High[32] = {
 };
 // A symbol font's characters sit in the private-use area, where such fonts map them.
 constexpr char32_t kSymbolFontBase = 0xF000;
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// UTF-16: two surrogates make one character, and a surrogate that is not half of a pair is none.
+void PutUtf16(Printer& printer, uint32_t unit) {
+  const bool high = unit >= 0xD800 && unit < 0xDC00;
+  const bool low = unit >= 0xDC00 && unit < 0xE000;
+  if (low && printer.highSurrogate != 0) {
+    printer.Put(0x10000 + ((printer.highSurrogate - 0xD800u) << 10) + (unit - 0xDC00u));
+    printer.highSurrogate = 0;
+    return;
+  }
+  if (printer.highSurrogate != 0) printer.Put(kReplacementCharacter);
+  printer.highSurrogate = high ? static_cast<uint16_t>(unit) : 0;
+  if (!high) printer.Put(low ? kReplacementCharacter : unit);
+}
 
 // Document text comes as UTF-16 units; single characters may be switched to code page 1252 or a
 // symbol font. A host with conversion tables would handle the other character sets as well.
 void PutUnit(Printer& printer, uint32_t unit) {
   switch (printer.charset) {
-    case CharsetUnicode:
-      if (unit >= 0xD800 && unit < 0xDC00) {
-        printer.highSurrogate = static_cast<uint16_t>(unit);
-        return;
-      }
-      if (unit >= 0xDC00 && unit < 0xE000 && printer.highSurrogate != 0) {
-        printer.Put(0x10000 + ((printer.highSurrogate - 0xD800u) << 10) + (unit - 0xDC00u));
-        printer.highSurrogate = 0;
-        return;
-      }
-      printer.Put(unit);
-      break;
+    case CharsetUnicode: PutUtf16(printer, unit); return;
     case CharsetCp1252: printer.Put(unit >= 0x80 && unit < 0xA0 ? kCp1252High[unit - 0x80] : unit & 0xFF); break;
     case CharsetSymbol: printer.Put(kSymbolFontBase + (unit & 0xFF)); break;
     default: printer.Put(U'?'); break;

@@ -1,7 +1,7 @@
 // The example hosts as a host's developer runs them: each reads a document through the module and
-// prints its text. Notes, comments, headers, footers and text boxes arrive in the middle of the
-// paragraph around them; the host's contract says where each belongs, and both hosts print them
-// there, each on lines of its own.
+// prints its text as UTF-8. Notes, comments, headers, footers and text boxes arrive in the middle
+// of the paragraph around them; the host's contract says where each belongs, and both hosts print
+// them there, each on lines of its own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,14 +18,25 @@ struct ExampleHost {
 };
 const ExampleHost kExampleHosts[] = {{"C++", W97_EXAMPLE_CPP_PATH}, {"C", W97_EXAMPLE_C_PATH}};
 
-struct Placement {
+// A document and the text that both hosts print of it.
+struct Printed {
   const char* what;
   Doc doc;
   std::string text;
 };
 
+void ExpectEachHostPrints(const Printed& c) {
+  const TempFile document(BytesOf(c.doc.build()));
+  for (const ExampleHost& host : kExampleHosts) {
+    SCOPED_TRACE(std::string(host.name) + ": " + c.what);
+    const ProgramRun run = RunProgram(host.path, {W97_MODULE_PATH, document.path()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.text);
+  }
+}
+
 TEST(ExampleHosts, PlaceEachStoryWhereTheHostContractSays) {
-  const Placement cases[] = {
+  const Printed cases[] = {
       // The main text's text boxes, then the section's header and footer, come between the first
       // paragraph's formatting and its first character; their last paragraphs end without a break.
       {"headers, footers and text boxes before the paragraph they come in",
@@ -66,15 +77,25 @@ TEST(ExampleHosts, PlaceEachStoryWhereTheHostContractSays) {
            .paragraph(),
        "one two\t\tb\t\nafter\n"},
   };
-  for (const Placement& c : cases) {
-    const TempFile document(BytesOf(c.doc.build()));
-    for (const ExampleHost& host : kExampleHosts) {
-      SCOPED_TRACE(std::string(host.name) + ": " + c.what);
-      const ProgramRun run = RunProgram(host.path, {W97_MODULE_PATH, document.path()});
-      EXPECT_EQ(run.status, 0) << run.err;
-      EXPECT_EQ(run.out, c.text);
-    }
-  }
+  for (const Printed& c : cases) ExpectEachHostPrints(c);
+}
+
+// A document's text is UTF-16, and may hold a surrogate that is not half of a pair; UTF-8 has no
+// form for one, so it is written as U+FFFD, the replacement character.
+TEST(ExampleHosts, WriteASurrogateWithoutItsPairAsTheReplacementCharacter) {
+  constexpr char16_t kHigh = 0xD83D;  // with kLow: U+1F600
+  constexpr char16_t kLow = 0xDE00;
+  const std::string kPairInUtf8 = "\xF0\x9F\x98\x80";
+  const std::string kReplacementInUtf8 = "\xEF\xBF\xBD";
+  const auto unicode = [](const std::u16string& units) {
+    return Doc().piece({.encoding = Encoding::Unicode}).text(units).paragraph();
+  };
+  const Printed cases[] = {
+      {"a pair", unicode({u'a', kHigh, kLow, u'b'}), "a" + kPairInUtf8 + "b\n"},
+      {"a low surrogate alone", unicode({u'a', kLow, u'b'}), "a" + kReplacementInUtf8 + "b\n"},
+      {"a high surrogate before a letter", unicode({u'a', kHigh, u'b'}), "a" + kReplacementInUtf8 + "b\n"},
+  };
+  for (const Printed& c : cases) ExpectEachHostPrints(c);
 }
 
 }  // namespace
