@@ -1,8 +1,10 @@
 /* A complete host in C11: loads the filter module, binds it through VwGetRtns, gives it a file
  * object over the document's compound file, registers the call-backs it needs and prints the
  * document's text with bold marked as *...* and italic as _..._, a line per paragraph, a table
- * row's cells separated by tabs, note marks as [1], and the text of notes and comments after the
- * paragraph that refers to them. It uses the installed headers alone.
+ * row's cells separated by tabs. Note marks are printed as the filter sends them, [1], and each
+ * story that arrives inside a paragraph is placed as the host's guide says: notes and comments
+ * after the paragraph that refers to them, headers, footers and text boxes on lines of their own
+ * before it. It uses the installed headers alone.
  *
  *   print_text MODULE DOCUMENT
  *
@@ -43,7 +45,7 @@ typedef struct Text {
 } Text;
 
 static void Append(Text* text, const char* bytes, size_t count) {
-  if (text->failed) return;
+  if (text->failed || count == 0) return;
   if (text->size + count > text->capacity) {
     const size_t capacity = 2 * (text->size + count) + 64;
     char* grown = realloc(text->bytes, capacity);
@@ -112,42 +114,45 @@ typedef struct Style {
   Setting setting[EmphasisKinds];
 } Style;
 
-/* The formatting of one story as the host follows it. */
-typedef struct StoryFormat {
+/* One story being read: the main text, or a note, comment, header, footer or text box entered
+ * from the story around it. It has formatting of its own, and a paragraph of its own. */
+typedef struct Story {
   uint32_t paragraphStyle;
   uint32_t characterStyle; /* DefNone: the run has the paragraph's style */
   Setting run[EmphasisKinds];
-  bool isNote; /* a footnote, endnote or comment, printed after its paragraph */
-} StoryFormat;
+  bool after;     /* placed after the paragraph around it, not before it */
+  Text line;      /* the paragraph being read */
+  Text due;       /* notes, and stories that came late, due after the paragraph */
+  int tableDepth; /* open tables; a cell's paragraphs share their row's line */
+  int tabsOwed;   /* cells ended since the last text; a tab separates each from the next */
+  char gapOwed;   /* a space after a cell's paragraph, a newline after a line or page break */
+} Story;
 
 enum { MaxStoryDepth = 16 };
 
 /* What the call-backs share; the filter hands it back as the first host word of every call. */
 typedef struct Printer {
   Style styles[StyleSlots];
-  StoryFormat stories[MaxStoryDepth]; /* the main text first, the innermost story last */
-  int storyDepth;                     /* stories entered beyond the main text */
-  int storiesTooDeep;                 /* entered past MaxStoryDepth, and not followed */
-  uint32_t definition;                /* the style being defined, or DefNone */
-  int definitionDepth;                /* open definition groups */
-  int counterDepth;                   /* open counter groups: a number's own formatting */
-  int bidiDepth;                      /* open complex-script groups: formatting of other scripts */
-  int hiddenGroups;                   /* open groups whose text is not the document's */
-  int notesOpen;                      /* open note stories, whose text follows the paragraph */
-  int tableDepth;                     /* a cell's paragraphs share their row's line */
-  bool cellEnded;                     /* a tab separates it from the next cell on the row */
+  Story stories[MaxStoryDepth]; /* the main text first, the innermost story last */
+  int storyDepth;               /* stories entered beyond the main text */
+  int storiesTooDeep;           /* entered past MaxStoryDepth, and not followed */
+  uint32_t definition;          /* the style being defined, or DefNone */
+  int definitionDepth;          /* open definition groups */
+  int counterDepth;             /* open counter groups: a number's own formatting */
+  int bidiDepth;                /* open complex-script groups: formatting of other scripts */
+  int hiddenGroups;             /* open groups whose text is not the document's */
+  bool markOwed;                /* a note mark began: its bracket opens before its text */
+  bool markOpen;
   uint32_t charset;
   uint16_t highSurrogate;
   bool damaged;
-  Text line;  /* the body paragraph being read */
-  Text notes; /* the text of the notes it refers to */
 } Printer;
 
 static Printer* PrinterOf(SOUserWord user) { return (Printer*)user; }
 
 static Style* StyleAt(Printer* printer, uint32_t index) { return index < StyleSlots ? &printer->styles[index] : NULL; }
 
-static StoryFormat* CurrentStory(Printer* printer) { return &printer->stories[printer->storyDepth]; }
+static Story* CurrentStory(Printer* printer) { return &printer->stories[printer->storyDepth]; }
 
 static bool IsNoteStory(uint32_t id) {
   const uint32_t kind = id & StoryKindMask;
@@ -170,7 +175,7 @@ static bool StyleValue(Printer* printer, uint32_t index, int attribute, bool inh
 }
 
 static bool RunHas(Printer* printer, int attribute) {
-  const StoryFormat* story = CurrentStory(printer);
+  const Story* story = CurrentStory(printer);
   bool value = StyleValue(printer, story->paragraphStyle, attribute, false);
   if (story->characterStyle != DefNone) value = StyleValue(printer, story->characterStyle, attribute, value);
   switch (story->run[attribute]) {
@@ -182,7 +187,7 @@ static bool RunHas(Printer* printer, int attribute) {
   return value;
 }
 
-static void StartRun(StoryFormat* story, uint32_t characterStyle) {
+static void StartRun(Story* story, uint32_t characterStyle) {
   story->characterStyle = characterStyle;
   for (int i = 0; i < EmphasisKinds; ++i) story->run[i] = SetAsBase;
 }
@@ -219,7 +224,7 @@ static void SetEmphasis(Printer* printer, uint32_t code, uint32_t toggle) {
 static void ApplyStyle(Printer* printer, uint32_t index) {
   const Style* style = StyleAt(printer, index);
   if (printer->definitionDepth > 0 || printer->storiesTooDeep > 0 || (index & DefinitionListBit) != 0) return;
-  StoryFormat* story = CurrentStory(printer);
+  Story* story = CurrentStory(printer);
   if (style != NULL && style->defined && style->character) {
     StartRun(story, index);
     return;
@@ -243,31 +248,63 @@ static void SetAttribute(uint32_t kind, uint32_t a, uint32_t b, uint32_t c, SOUs
 
 /* ---- Characters, breaks and groups ---- */
 
-static Text* Target(Printer* printer) { return printer->notesOpen > 0 ? &printer->notes : &printer->line; }
-
 static void Put(Printer* printer, uint32_t c) {
-  Text* text = Target(printer);
-  if (printer->cellEnded && printer->notesOpen == 0) Append(text, "\t", 1);
-  printer->cellEnded = false;
-  Emphasize(text, RunHas(printer, EmphasisBold), RunHas(printer, EmphasisItalic));
-  AppendUtf8(text, c);
+  Story* story = CurrentStory(printer);
+  Text* line = &story->line;
+  if (story->tabsOwed == 0 && story->gapOwed != 0) Append(line, &story->gapOwed, 1);
+  for (; story->tabsOwed > 0; --story->tabsOwed) Append(line, "\t", 1);
+  story->gapOwed = 0;
+  Emphasize(line, RunHas(printer, EmphasisBold), RunHas(printer, EmphasisItalic));
+  if (printer->markOwed) Append(line, "[", 1);
+  printer->markOpen |= printer->markOwed;
+  printer->markOwed = false;
+  AppendUtf8(line, c);
 }
 
-static void Flush(Text* text) {
+static void Clear(Text* text) {
+  text->size = 0;
+  text->bold = text->italic = text->failed = false;
+}
+
+/* A story's finished text goes where the story stands: the main text's to the output, a note's
+ * after the paragraph that refers to it, a header's or text box's before the paragraph it came
+ * in, unless that paragraph had begun. */
+static void Deliver(Printer* printer, int depth, const Text* text) {
+  while (depth > 0 && !printer->stories[depth].after) --depth;
+  if (depth > 0) {
+    Text* due = &printer->stories[depth - 1].due;
+    Append(due, text->bytes, text->size);
+    due->failed |= text->failed;
+    return;
+  }
   if (text->failed) fputs("print_text: out of memory; a line is cut short\n", stderr);
   if (text->size > 0) fwrite(text->bytes, 1, text->size, stdout);
-  text->size = 0;
-  text->failed = false;
 }
 
-static void EndLine(Printer* printer) {
-  Text* text = Target(printer);
-  Emphasize(text, false, false);
-  Append(text, "\n", 1);
-  printer->cellEnded = false;
-  if (printer->notesOpen > 0) return;
-  Flush(&printer->line);
-  Flush(&printer->notes);
+/* A paragraph or row ends: it goes out with what is due after it. */
+static void EndParagraph(Printer* printer, int depth) {
+  Story* story = &printer->stories[depth];
+  Emphasize(&story->line, false, false);
+  Append(&story->line, "\n", 1);
+  Append(&story->line, story->due.bytes, story->due.size);
+  story->line.failed |= story->due.failed;
+  Deliver(printer, depth, &story->line);
+  Clear(&story->line);
+  Clear(&story->due);
+  story->tabsOwed = 0;
+  story->gapOwed = 0;
+}
+
+/* A story's open paragraph ends with it: a header, footer or text box may end without its last
+ * paragraph's break. */
+static void CloseStory(Printer* printer, int depth) {
+  Story* story = &printer->stories[depth];
+  if (story->line.size > 0) {
+    EndParagraph(printer, depth);
+  } else {
+    Deliver(printer, depth, &story->due);
+    Clear(&story->due);
+  }
 }
 
 /* Code page 1252 differs from Latin-1 only in 0x80 to 0x9F. */
@@ -277,22 +314,30 @@ static const uint16_t kCp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
 };
 /* A symbol font's characters sit in the private-use area, where such fonts map them. */
-enum { SymbolFontBase = 0xF000 };
+enum { SymbolFontBase = 0xF000, ReplacementCharacter = 0xFFFD };
+
+/* UTF-16: two surrogates make one character, and a surrogate that is not half of a pair is none. */
+static void PutUtf16(Printer* printer, uint32_t unit) {
+  const bool high = unit >= 0xD800 && unit < 0xDC00;
+  const bool low = unit >= 0xDC00 && unit < 0xE000;
+  if (low && printer->highSurrogate != 0) {
+    Put(printer, 0x10000 + ((printer->highSurrogate - 0xD800u) << 10) + (unit - 0xDC00u));
+    printer->highSurrogate = 0;
+    return;
+  }
+  if (printer->highSurrogate != 0) Put(printer, ReplacementCharacter);
+  printer->highSurrogate = high ? (uint16_t)unit : 0;
+  if (!high) Put(printer, low ? ReplacementCharacter : unit);
+}
 
 /* Document text comes as UTF-16 units; single characters may be switched to code page 1252 or a
  * symbol font. A host with conversion tables would handle the other character sets as well. */
 static void PutUnit(Printer* printer, uint32_t unit) {
   if (printer->charset == CharsetUnicode) {
-    if (unit >= 0xD800 && unit < 0xDC00) {
-      printer->highSurrogate = (uint16_t)unit;
-      return;
-    }
-    if (unit >= 0xDC00 && unit < 0xE000 && printer->highSurrogate != 0) {
-      Put(printer, 0x10000 + ((printer->highSurrogate - 0xD800u) << 10) + (unit - 0xDC00u));
-    } else {
-      Put(printer, unit);
-    }
-  } else if (printer->charset == CharsetCp1252) {
+    PutUtf16(printer, unit);
+    return;
+  }
+  if (printer->charset == CharsetCp1252) {
     Put(printer, unit >= 0x80 && unit < 0xA0 ? kCp1252High[unit - 0x80] : unit & 0xFF);
   } else if (printer->charset == CharsetSymbol) {
     Put(printer, SymbolFontBase + (unit & 0xFF));
@@ -312,8 +357,12 @@ static void PutSpecialChar(uint32_t code, SOUserWord user, SOUserWord unused) {
   (void)unused;
   Printer* printer = PrinterOf(user);
   if (printer->hiddenGroups > 0) return;
-  if (code == SpecialTab) Put(printer, '\t');
-  if (code == SpecialLineBreak || code == SpecialPageBreak) EndLine(printer);
+  Story* story = CurrentStory(printer);
+  /* Inside a table a tab would read as a cell's end, and a break as the row's. */
+  if (code == SpecialTab) Put(printer, story->tableDepth > 0 ? ' ' : '\t');
+  if ((code == SpecialLineBreak || code == SpecialPageBreak) && story->line.size > 0) {
+    story->gapOwed = story->tableDepth > 0 ? ' ' : '\n';
+  }
   if (code == SpecialNoBreakSpace) Put(printer, 0x00A0);
   if (code == SpecialNoBreakHyphen) Put(printer, 0x2011);
 }
@@ -324,28 +373,39 @@ static uint32_t PutBreak(uint32_t code, uint32_t zero, SOUserWord user, SOUserWo
   (void)unused;
   Printer* printer = PrinterOf(user);
   if (printer->hiddenGroups > 0) return 0;
+  Story* story = CurrentStory(printer);
   switch (code) {
-    case BreakCellEnd: printer->cellEnded = true; break;
-    case BreakRowEnd: EndLine(printer); break;
+    case BreakCellEnd: ++story->tabsOwed; break;
+    case BreakRowEnd:
+      /* The row's empty last cells still get their tabs. */
+      for (; story->tabsOwed > 1; --story->tabsOwed) Append(&story->line, "\t", 1);
+      EndParagraph(printer, printer->storyDepth);
+      break;
     case BreakParagraph:
     case BreakParagraphDeleted:
     case BreakSectionPage:
-      if (printer->tableDepth == 0) EndLine(printer); /* a cell's paragraphs stay on their row's line */
+      /* A cell's paragraphs stay on their row's line. */
+      if (story->tableDepth == 0) {
+        EndParagraph(printer, printer->storyDepth);
+      } else if (story->line.size > 0 && story->tabsOwed == 0) {
+        story->gapOwed = ' ';
+      }
       break;
     default: break;
   }
   return 0;
 }
 
+/* A table belongs to the story it begins in; one around a note or header stays open outside it. */
 static void BeginTable(SOUserWord user, SOUserWord unused) {
   (void)unused;
-  ++PrinterOf(user)->tableDepth;
+  ++CurrentStory(PrinterOf(user))->tableDepth;
 }
 
 static void EndTable(SOUserWord user, SOUserWord unused) {
   (void)unused;
-  Printer* printer = PrinterOf(user);
-  if (printer->tableDepth > 0) --printer->tableDepth;
+  Story* story = CurrentStory(PrinterOf(user));
+  if (story->tableDepth > 0) --story->tableDepth;
 }
 
 static void SetCharSet(uint32_t charset, SOUserWord user, SOUserWord unused) {
@@ -366,7 +426,11 @@ static bool IsHiddenGroup(uint32_t tag) {
          tag == TagPropertyName;
 }
 
-static bool IsNoteMark(uint32_t tag) { return tag == TagFootnoteRef || tag == TagEndnoteRef; }
+/* A footnote's or endnote's number, at its reference and at the start of its text, and a
+ * comment's initials at its reference. */
+static bool IsNoteMark(uint32_t tag) {
+  return tag == TagFootnoteRef || tag == TagEndnoteRef || tag == TagAnnotationRef;
+}
 
 /* A definition of a style: its kind and base, and the values that follow in its group. */
 static void BeginDefinition(Printer* printer, uint32_t id, const SODefDesc* definition) {
@@ -382,17 +446,22 @@ static void BeginDefinition(Printer* printer, uint32_t id, const SODefDesc* defi
   printer->definition = id;
 }
 
-/* Notes, comments, headers, footers and text boxes are stories of their own. */
+/* Notes, comments, headers, footers and text boxes are stories of their own, which arrive inside a
+ * paragraph of the story around them. A story's line and due text keep their memory for the
+ * next story entered at its depth. */
 static void EnterStory(Printer* printer, uint32_t tag, uint32_t id) {
   if (printer->storyDepth + 1 >= MaxStoryDepth) {
     ++printer->storiesTooDeep;
     return;
   }
-  StoryFormat* story = &printer->stories[++printer->storyDepth];
+  const Story* parent = CurrentStory(printer);
+  Story* story = &printer->stories[++printer->storyDepth];
   story->paragraphStyle = 0;
   StartRun(story, DefNone);
-  story->isNote = tag == TagSubdoc && IsNoteStory(id);
-  if (story->isNote) ++printer->notesOpen;
+  story->after = (tag == TagSubdoc && IsNoteStory(id)) || parent->line.size > 0 || parent->due.size > 0;
+  story->tableDepth = 0;
+  story->tabsOwed = 0;
+  story->gapOwed = 0;
 }
 
 static void LeaveStory(Printer* printer) {
@@ -401,7 +470,7 @@ static void LeaveStory(Printer* printer) {
     return;
   }
   if (printer->storyDepth == 0) return;
-  if (CurrentStory(printer)->isNote) --printer->notesOpen;
+  CloseStory(printer, printer->storyDepth);
   --printer->storyDepth;
 }
 
@@ -412,7 +481,7 @@ static void BeginTag(uint32_t tag, uint32_t id, const void* descriptor, SOUserWo
   if (tag == TagCounter) ++printer->counterDepth;
   if (tag == TagBidiGroup) ++printer->bidiDepth;
   if (IsHiddenGroup(tag)) ++printer->hiddenGroups;
-  if (IsNoteMark(tag) && printer->hiddenGroups == 0) Put(printer, '[');
+  if (IsNoteMark(tag)) printer->markOwed = printer->hiddenGroups == 0;
   if (tag == TagSubdoc || tag == TagTextBox) EnterStory(printer, tag, id);
 }
 
@@ -422,7 +491,12 @@ static void EndTag(uint32_t tag, uint32_t id, SOUserWord user, SOUserWord unused
   (void)unused;
   Printer* printer = PrinterOf(user);
   if (tag == TagSubdoc || tag == TagTextBox) LeaveStory(printer);
-  if (IsNoteMark(tag) && printer->hiddenGroups == 0) Put(printer, ']');
+  /* A mark without characters (a comment's without initials) gets no brackets. */
+  if (IsNoteMark(tag) && printer->markOpen) {
+    printer->markOpen = false;
+    Put(printer, ']');
+  }
+  if (IsNoteMark(tag)) printer->markOwed = false;
   if (IsHiddenGroup(tag) && printer->hiddenGroups > 0) --printer->hiddenGroups;
   if (tag == TagBidiGroup && printer->bidiDepth > 0) --printer->bidiDepth;
   if (tag == TagCounter && printer->counterDepth > 0) --printer->counterDepth;
@@ -481,7 +555,8 @@ static int PrintDocument(VwRoutine* table, FileObject* file, Printer* printer) {
     while (streamRead(file, proc) == VwReadMore) {
     }
     ((VwStreamCloseFn)table[SlotStreamClose])(file, proc);
-    if (printer->line.size > 0 || printer->notes.size > 0) EndLine(printer);
+    while (printer->storyDepth > 0) LeaveStory(printer);
+    CloseStory(printer, 0);
   } else {
     fprintf(stderr, "print_text: the filter refused the document (%d)\n", (int)opened);
   }
@@ -521,8 +596,10 @@ int main(int argc, char** argv) {
   } else {
     InitPrinter(printer);
     status = PrintDocument(table, file, printer);
-    free(printer->line.bytes);
-    free(printer->notes.bytes);
+    for (int i = 0; i < MaxStoryDepth; ++i) {
+      free(printer->stories[i].line.bytes);
+      free(printer->stories[i].due.bytes);
+    }
   }
   free(printer);
   CloseCompoundDocument(file);

@@ -1,8 +1,9 @@
 // The smallest complete host: loads the filter module, binds it through VwGetRtns, registers the
 // few call-backs that carry text, and pulls a document's text to standard output, a line per
-// paragraph, a table row's cells separated by tabs, note marks as [1], and the text of notes and
-// comments after the paragraph that refers to them. print_text.c does the same in C, with bold
-// and italic marked.
+// paragraph, a table row's cells separated by tabs. Note marks are printed as the filter sends
+// them, [1], and each story that arrives inside a paragraph is placed as the host's guide says:
+// notes and comments after the paragraph that refers to them, headers, footers and text boxes on
+// lines of their own before it. print_text.c does the same in C, with bold and italic marked.
 //
 //   print_text MODULE DOCUMENT
 //
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "w97filter/records.h"
@@ -28,54 +30,88 @@ enum ExitStatus { kExitRead = 0, kExitNotRead = 1, kExitDamaged = 2 };
 // The interface version this host speaks: it widens the routine table to all 32 slots.
 constexpr uint32_t kInterfaceVersion = VwVersionNullSlots22;
 
+// One story being read: the main text, or a note, comment, header, footer or text box entered
+// from the story around it.
+struct Story {
+  bool after = false;  // placed after the paragraph around it, not before it
+  std::string line;    // the paragraph being read
+  std::string due;     // notes, and stories that came late, due after the paragraph
+  int tableDepth = 0;  // open tables; a cell's paragraphs share their row's line
+  int tabsOwed = 0;    // cells ended since the last text; a tab separates each from the next
+  char gapOwed = 0;    // a space after a cell's paragraph, a newline after a line or page break
+};
+
 // What the call-backs share; the filter hands it back as the first host word of every call.
 struct Printer {
   uint32_t charset = CharsetUnicode;
   uint16_t highSurrogate = 0;
-  int hiddenGroups = 0;    // open groups whose text is not the document's
-  int notesOpen = 0;       // open note and comment stories, which arrive inside the paragraph
-  int tableDepth = 0;      // open tables; a cell's paragraphs share their row's line
-  bool cellEnded = false;  // a cell ended; a tab separates it from the next one on the row
+  int hiddenGroups = 0;   // open groups whose text is not the document's
+  bool markOwed = false;  // a note mark began: its bracket opens before its first character
+  bool markOpen = false;
   bool damaged = false;
-  std::string line;           // the body paragraph being read
-  std::string notes;          // the text of the notes it refers to
-  std::vector<bool> stories;  // the stories open, innermost last: true for a note's
-
-  std::string& Target() { return notesOpen > 0 ? notes : line; }
+  std::vector<Story> stories = std::vector<Story>(1);  // the main text first, the innermost last
 
   void Put(char32_t c) {
-    std::string& target = Target();
-    if (cellEnded && notesOpen == 0) target += '\t';
-    cellEnded = false;
-    AppendUtf8(c, &target);
+    Story& story = stories.back();
+    if (story.tabsOwed == 0 && story.gapOwed != 0) story.line += story.gapOwed;
+    story.line.append(story.tabsOwed, '\t');
+    story.tabsOwed = 0;
+    story.gapOwed = 0;
+    markOpen |= markOwed;
+    if (std::exchange(markOwed, false)) story.line += '[';
+    AppendUtf8(c, &story.line);
   }
 
-  void EndLine() {
-    Target() += '\n';
-    cellEnded = false;
-    if (notesOpen > 0) return;
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fwrite(notes.data(), 1, notes.size(), stdout);
-    line.clear();
-    notes.clear();
+  // A paragraph or row ends: it goes out with what is due after it.
+  void EndParagraph(size_t index) {
+    Story& story = stories[index];
+    const std::string text = std::exchange(story.line, {}) + '\n' + std::exchange(story.due, {});
+    story.tabsOwed = 0;
+    story.gapOwed = 0;
+    Deliver(index, text);
   }
 
-  static void AppendUtf8(char32_t c, std::string* out) {
-    if (c < 0x80) {
-      *out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      *out += static_cast<char>(0xC0 | (c >> 6));
-      *out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      *out += static_cast<char>(0xE0 | (c >> 12));
-      *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      *out += static_cast<char>(0x80 | (c & 0x3F));
+  // A story's finished text goes where the story stands: the main text's to the output, a note's
+  // after the paragraph that refers to it, a header's or text box's before the paragraph it came
+  // in, unless that paragraph had begun.
+  void Deliver(size_t index, const std::string& text) {
+    while (index > 0 && !stories[index].after) --index;
+    if (index == 0) {
+      std::fwrite(text.data(), 1, text.size(), stdout);
     } else {
-      *out += static_cast<char>(0xF0 | (c >> 18));
-      *out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      *out += static_cast<char>(0x80 | (c & 0x3F));
+      stories[index - 1].due += text;
     }
+  }
+
+  void Enter(bool note) {
+    const bool after = note || !stories.back().line.empty() || !stories.back().due.empty();
+    stories.emplace_back().after = after;
+  }
+
+  // A story's open paragraph ends with it: a header, footer or text box may end without its last
+  // paragraph's break.
+  void Close(size_t index) {
+    if (!stories[index].line.empty()) EndParagraph(index);
+    Deliver(index, stories[index].due);
+  }
+
+  void Leave() {
+    if (stories.size() == 1) return;
+    Close(stories.size() - 1);
+    stories.pop_back();
+  }
+
+  void Finish() {
+    while (stories.size() > 1) Leave();
+    Close(0);
+  }
+
+  // UTF-8: a lead byte that says how many bytes follow, then six bits in each.
+  static void AppendUtf8(char32_t c, std::string* out) {
+    constexpr unsigned kLeadBits[] = {0x00, 0xC0, 0xE0, 0xF0};
+    const int following = c < 0x80 ? 0 : c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+    *out += static_cast<char>(kLeadBits[following] | (c >> (6 * following)));
+    for (int i = following - 1; i >= 0; --i) *out += static_cast<char>(0x80 | ((c >> (6 * i)) & 0x3F));
   }
 };
 
@@ -89,23 +125,27 @@ constexpr char32_t kCp1252High[32] = {
 };
 // A symbol font's characters sit in the private-use area, where such fonts map them.
 constexpr char32_t kSymbolFontBase = 0xF000;
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// UTF-16: two surrogates make one character, and a surrogate that is not half of a pair is none.
+void PutUtf16(Printer& printer, uint32_t unit) {
+  const bool high = unit >= 0xD800 && unit < 0xDC00;
+  const bool low = unit >= 0xDC00 && unit < 0xE000;
+  if (low && printer.highSurrogate != 0) {
+    printer.Put(0x10000 + ((printer.highSurrogate - 0xD800u) << 10) + (unit - 0xDC00u));
+    printer.highSurrogate = 0;
+    return;
+  }
+  if (printer.highSurrogate != 0) printer.Put(kReplacementCharacter);
+  printer.highSurrogate = high ? static_cast<uint16_t>(unit) : 0;
+  if (!high) printer.Put(low ? kReplacementCharacter : unit);
+}
 
 // Document text comes as UTF-16 units; single characters may be switched to code page 1252 or a
 // symbol font. A host with conversion tables would handle the other character sets as well.
 void PutUnit(Printer& printer, uint32_t unit) {
   switch (printer.charset) {
-    case CharsetUnicode:
-      if (unit >= 0xD800 && unit < 0xDC00) {
-        printer.highSurrogate = static_cast<uint16_t>(unit);
-        return;
-      }
-      if (unit >= 0xDC00 && unit < 0xE000 && printer.highSurrogate != 0) {
-        printer.Put(0x10000 + ((printer.highSurrogate - 0xD800u) << 10) + (unit - 0xDC00u));
-        printer.highSurrogate = 0;
-        return;
-      }
-      printer.Put(unit);
-      break;
+    case CharsetUnicode: PutUtf16(printer, unit); return;
     case CharsetCp1252: printer.Put(unit >= 0x80 && unit < 0xA0 ? kCp1252High[unit - 0x80] : unit & 0xFF); break;
     case CharsetSymbol: printer.Put(kSymbolFontBase + (unit & 0xFF)); break;
     default: printer.Put(U'?'); break;
@@ -121,8 +161,12 @@ void PutChar(uint32_t ch, SOUserWord user, SOUserWord) {
 void PutSpecialChar(uint32_t code, SOUserWord user, SOUserWord) {
   Printer& printer = PrinterOf(user);
   if (printer.hiddenGroups > 0) return;
-  if (code == SpecialTab) printer.Put(U'\t');
-  if (code == SpecialLineBreak || code == SpecialPageBreak) printer.EndLine();
+  Story& story = printer.stories.back();
+  // Inside a table a tab would read as a cell's end, and a break as the row's.
+  if (code == SpecialTab) printer.Put(story.tableDepth > 0 ? U' ' : U'\t');
+  if (code == SpecialLineBreak || code == SpecialPageBreak) {
+    if (!story.line.empty()) story.gapOwed = story.tableDepth > 0 ? ' ' : '\n';
+  }
   if (code == SpecialNoBreakSpace) printer.Put(0x00A0);
   if (code == SpecialNoBreakHyphen) printer.Put(0x2011);
 }
@@ -131,24 +175,34 @@ void PutSpecialChar(uint32_t code, SOUserWord user, SOUserWord) {
 uint32_t PutBreak(uint32_t code, uint32_t, SOUserWord user, SOUserWord) {
   Printer& printer = PrinterOf(user);
   if (printer.hiddenGroups > 0) return 0;
+  Story& story = printer.stories.back();
   switch (code) {
-    case BreakCellEnd: printer.cellEnded = true; break;
-    case BreakRowEnd: printer.EndLine(); break;
+    case BreakCellEnd: ++story.tabsOwed; break;
+    case BreakRowEnd:
+      // The row's empty last cells still get their tabs.
+      if (story.tabsOwed > 1) story.line.append(story.tabsOwed - 1, '\t');
+      printer.EndParagraph(printer.stories.size() - 1);
+      break;
     case BreakParagraph:
     case BreakParagraphDeleted:
     case BreakSectionPage:
       // A cell's paragraphs stay on their row's line.
-      if (printer.tableDepth == 0) printer.EndLine();
+      if (story.tableDepth == 0) {
+        printer.EndParagraph(printer.stories.size() - 1);
+      } else if (!story.line.empty() && story.tabsOwed == 0) {
+        story.gapOwed = ' ';
+      }
       break;
     default: break;
   }
   return 0;
 }
 
-void BeginTable(SOUserWord user, SOUserWord) { ++PrinterOf(user).tableDepth; }
+// A table belongs to the story it begins in; one around a note or header stays open outside it.
+void BeginTable(SOUserWord user, SOUserWord) { ++PrinterOf(user).stories.back().tableDepth; }
 void EndTable(SOUserWord user, SOUserWord) {
-  Printer& printer = PrinterOf(user);
-  if (printer.tableDepth > 0) --printer.tableDepth;
+  Story& story = PrinterOf(user).stories.back();
+  if (story.tableDepth > 0) --story.tableDepth;
 }
 
 void SetCharSet(uint32_t charset, SOUserWord user, SOUserWord) { PrinterOf(user).charset = charset; }
@@ -160,33 +214,34 @@ bool IsHiddenGroup(uint32_t tag) {
          tag == TagPropertyName;
 }
 
-// Notes and comments are stories of their own, which arrive where they are referred to; the top
-// bits of a story's id are its kind.
+// Notes, comments, headers, footers and text boxes are stories of their own, which arrive inside
+// a paragraph of the story around them. The top bits of a story's id are its kind.
 bool IsNoteStory(uint32_t subdocId) {
   const uint32_t kind = subdocId & StoryKindMask;
   return kind == StoryAnnotations || kind == StoryEndnotes || kind == StoryFootnotes;
 }
 
-// A footnote's or endnote's number, at its reference and at the start of its text.
-bool IsNoteMark(uint32_t tag) { return tag == TagFootnoteRef || tag == TagEndnoteRef; }
+// A footnote's or endnote's number, at its reference and at the start of its text, and a
+// comment's initials at its reference.
+bool IsNoteMark(uint32_t tag) { return tag == TagFootnoteRef || tag == TagEndnoteRef || tag == TagAnnotationRef; }
+
+bool IsStory(uint32_t tag) { return tag == TagSubdoc || tag == TagTextBox; }
 
 void BeginTag(uint32_t tag, uint32_t id, const void*, SOUserWord user, SOUserWord) {
   Printer& printer = PrinterOf(user);
   if (IsHiddenGroup(tag)) ++printer.hiddenGroups;
-  if (IsNoteMark(tag) && printer.hiddenGroups == 0) printer.Put(U'[');
-  if (tag != TagSubdoc) return;
-  printer.stories.push_back(IsNoteStory(id));
-  if (printer.stories.back()) ++printer.notesOpen;
+  if (IsNoteMark(tag)) printer.markOwed = printer.hiddenGroups == 0;
+  if (IsStory(tag)) printer.Enter(tag == TagSubdoc && IsNoteStory(id));
 }
 
 // SOEndTag closes the innermost open group of its tag, so the host keeps the stories it is in.
 void EndTag(uint32_t tag, uint32_t, SOUserWord user, SOUserWord) {
   Printer& printer = PrinterOf(user);
-  if (IsNoteMark(tag) && printer.hiddenGroups == 0) printer.Put(U']');
+  // A mark without characters (a comment's without initials) gets no brackets.
+  if (IsNoteMark(tag) && std::exchange(printer.markOpen, false)) printer.Put(U']');
+  if (IsNoteMark(tag)) printer.markOwed = false;
   if (IsHiddenGroup(tag) && printer.hiddenGroups > 0) --printer.hiddenGroups;
-  if (tag != TagSubdoc || printer.stories.empty()) return;
-  if (printer.stories.back()) --printer.notesOpen;
-  printer.stories.pop_back();
+  if (IsStory(tag)) printer.Leave();
 }
 
 void ReportError(uint32_t, SOUserWord user, SOUserWord) { PrinterOf(user).damaged = true; }
@@ -231,7 +286,7 @@ int PrintDocument(const std::array<VwRoutine, VwRoutineTableSlots>& table, FileO
     while (streamRead(file, proc) == VwReadMore) {
     }
     Slot<VwStreamCloseFn>(table, SlotStreamClose)(file, proc);
-    if (!printer.line.empty() || !printer.notes.empty()) printer.EndLine();
+    printer.Finish();
   } else {
     std::fprintf(stderr, "print_text: the filter refused the document (%d)\n", opened);
   }

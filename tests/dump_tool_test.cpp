@@ -2,7 +2,6 @@
 // documents, the events of the sample document, the text of a stepwise run, and a write that
 // fails. Whether the sample itself reads without damage is the filter's business, not the tool's.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,68 +15,21 @@
 
 #include "reader/field_types.h"
 #include "support/doc_builder.h"
+#include "support/program_run.h"
 #include "text_fixture.h"
 
 namespace {
 
-// A file of the test's own, removed with it.
-class TempFile {
- public:
-  explicit TempFile(std::string_view contents = "") {
-    std::string pattern = testing::TempDir() + "w97dump_XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) ADD_FAILURE() << "no temporary file";
-    if (fd >= 0 && !contents.empty()) {
-      if (write(fd, contents.data(), contents.size()) != static_cast<ssize_t>(contents.size())) {
-        ADD_FAILURE() << "temporary file not written";
-      }
-    }
-    if (fd >= 0) close(fd);
-    path_ = pattern;
-  }
-  ~TempFile() { unlink(path_.c_str()); }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string Contents() const {
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-  }
-
- private:
-  std::string path_;
-};
-
-std::string_view BytesOf(const std::vector<uint8_t>& document) {
-  return {reinterpret_cast<const char*>(document.data()), document.size()};
-}
-
 // How a run of the tool ended: 0 or 1, never a crash or a usage error.
 bool Ended(int status) { return status == 0 || status == 1; }
 
-struct DumpRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string Quoted(const std::string& word) { return "'" + word + "'"; }
+using DumpRun = ProgramRun;
 
 // Runs the tool with the arguments, from the directory when one is given; its standard output goes
 // to target when one is given.
 DumpRun RunDump(const std::vector<std::string>& arguments, const std::string& target = "",
                 const std::string& directory = "") {
-  TempFile out;
-  TempFile err;
-  std::string command = directory.empty() ? "" : "cd " + Quoted(directory) + " && ";
-  command += Quoted(W97_DUMP_PATH);
-  for (const std::string& argument : arguments) command += " " + Quoted(argument);
-  command += " >" + Quoted(target.empty() ? out.path() : target) + " 2>" + Quoted(err.path());
-  const int raw = system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out.Contents(), err.Contents()};
+  return RunProgram(W97_DUMP_PATH, arguments, target, directory);
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {
