@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "properties/char_output.h"
+#include "reader/field_types.h"
 #include "reader/fields.h"
 #include "structure/fkp_records.h"
+#include "support/field_data.h"
 #include "tables/alignment.h"
 #include "text_fixture.h"
 
@@ -37,8 +40,8 @@ std::string Numbered(char letter, int n) {
   return std::string(1, letter) + static_cast<char>('0' + n / 10) + static_cast<char>('0' + n % 10);
 }
 
-Doc& LongInstruction(Doc& doc) {
-  doc.text(" QUOTE ");
+Doc& LongInstruction(Doc& doc, const char* keyword = " QUOTE ") {
+  doc.text(keyword);
   for (int k = 0; k < kInstructionRuns; ++k) {
     if (k % 2 == 0) {
       doc.run("q", Sprm(sprmCFItalic, {kItalicOn}));
@@ -127,6 +130,12 @@ Layout LayoutOf(const Doc& doc) {
   return layout;
 }
 
+// Whether the character at cp of the text lies on the page.
+bool OnPageOf(const Layout& layout, const PageAt& page, size_t cp) {
+  const uint64_t fc = uint64_t{layout.fcText} + cp;
+  return fc >= page.fcFirst && fc < page.fcLim;
+}
+
 // ---- What the host keeps ----
 
 // The formatting a host holds for each character it receives: a style call resets the paragraph
@@ -189,10 +198,7 @@ Formatted ReadBothWays(const Doc& doc) {
 // formatting: the run's words of a damaged character page, the paragraph's of a damaged
 // paragraph page.
 void ExpectFormatting(const Formatted& got, const Layout& layout, FkpKind kind, const PageAt& damaged) {
-  const auto onDamaged = [&](size_t cp) {
-    const uint32_t fc = layout.fcText + static_cast<uint32_t>(cp);
-    return fc >= damaged.fcFirst && fc < damaged.fcLim;
-  };
+  const auto onDamaged = [&](size_t cp) { return OnPageOf(layout, damaged, cp); };
   for (int n = 0; n < kParagraphs; ++n) {
     SCOPED_TRACE(n);
     const size_t bold = got.text.find(Numbered('b', n));
@@ -280,10 +286,7 @@ class FormattingPageDamage : public testing::Test {
     return text.insert(result, layout_.characters.substr(begin, separator - begin));
   }
   size_t ListedBegin() const { return layout_.characters.find(static_cast<char>(FieldBeginChar)); }
-  bool OnPage(const PageAt& page, size_t cp) const {
-    const uint64_t fc = uint64_t{layout_.fcText} + cp;
-    return fc >= page.fcFirst && fc < page.fcLim;
-  }
+  bool OnPage(const PageAt& page, size_t cp) const { return OnPageOf(layout_, page, cp); }
 
   void ExpectOnlyItsFormattingLost(FkpKind kind, const PageAt& page, const Damage& damage) {
     const Formatted got = ReadBothWays(Damaged(document_.doc, layout_, page, kind, damage));
@@ -314,6 +317,181 @@ TEST_F(FormattingPageDamage, NoPageLosesALetterOfTheText) {
       SCOPED_TRACE(testing::Message() << (kind == FkpChpx ? "character page " : "paragraph page ") << page.pn);
       ExpectOnlyItsFormattingLost(kind, page, kWays[0].damage);
     }
+  }
+}
+
+// ---- Special characters that something besides their run names ----
+
+// Word's special characters as the tests write them.
+constexpr char16_t kFieldDataChar = 0x01;
+constexpr char16_t kNoteMark = 0x02;
+constexpr char16_t kFtnSeparatorChar = 0x03;
+constexpr char16_t kDrawnObjectChar = 0x08;
+
+Doc EveryCharacterPageDamaged(const Doc& doc) {
+  const Layout layout = LayoutOf(doc);
+  Doc damaged = doc;
+  for (const PageAt& page : layout.chpx) damaged = Damaged(damaged, layout, page, FkpChpx, kWays[0].damage);
+  return damaged;
+}
+
+bool MarkCall(const Event& e) {
+  if (e.call == "SOPutChar" || e.call == "SOPutSpecialChar" || e.call == "SOPutNoteReference") return true;
+  const bool fTag = e.call == "SOBeginTag" || e.call == "SOEndTag";
+  return fTag && (e.args[0] == TagFootnoteRef || e.args[0] == TagEndnoteRef || e.args[0] == TagAnnotationRef ||
+                  e.args[0] == TagSubdoc);
+}
+
+// The text, the marks and the notes that a reading delivers, straight through and stopping at
+// every paragraph; both must be one.
+std::string MarksBothWays(const Doc& doc) {
+  const auto marks = [&](const HostOptions& options) {
+    return Where(TextCalls(ReadThrough(doc, options).recorder), MarkCall).Render();
+  };
+  std::string straight = marks({});
+  EXPECT_EQ(marks({.answerBreak = StopEverywhere}), straight);
+  return straight;
+}
+
+// The calls as the recording host renders them.
+std::string Hex(uint32_t value) {
+  char digits[16];
+  snprintf(digits, sizeof digits, "0x%X", value);
+  return digits;
+}
+std::string Put(const std::string& text) { return "SOPutChar \"" + text + "\"\n"; }
+std::string Tagged(uint32_t tag, uint32_t id, const std::string& text) {
+  return "SOBeginTag(" + Hex(tag) + "," + Hex(id) + ")\n" + Put(text) + "SOEndTag(" + Hex(tag) + ",0xFFFFFFFF)\n";
+}
+// A note or annotation referred to here, its text read as a sub-document.
+std::string Entered(uint32_t kind, uint32_t id, const std::string& calls) {
+  return "SOPutNoteReference(" + std::to_string(kind) + "," + Hex(id) + ")\nSOBeginTag(" + Hex(TagSubdoc) + "," +
+         Hex(id) + ")\n" + calls + "SOEndTag(" + Hex(TagSubdoc) + ",0xFFFFFFFF)\n";
+}
+
+// Where the anchor table is put in the table stream, beyond what the builder lays out there.
+constexpr uint32_t kAnchorsAt = 0x3800;
+constexpr uint32_t kAnchorSpid = 1025;
+
+// A drawn object anchored at cp: the anchor table (its CP, the CP after it, then one FSPA: the
+// shape id, a rectangle of an inch by half an inch, no flags, no text box).
+Doc& AnchoredAt(Doc& doc, uint32_t cp) {
+  const std::vector<uint8_t> table =
+      Join({Le32(cp), Le32(cp + 1), Le32(kAnchorSpid), Le32(0), Le32(0), Le32(1440), Le32(720), {0, 0}, Le32(0)});
+  return doc.patch("1Table", kAnchorsAt, table)
+      .fibPair(FibPair::PlcSpaMom, kAnchorsAt, static_cast<uint32_t>(table.size()));
+}
+
+TEST(DamagedPageMarks, AMarkThatATableListsKeepsItsMeaning) {
+  constexpr uint32_t kFootnote = StoryFootnotes | 1;
+  constexpr uint32_t kEndnote = StoryEndnotes | 1;
+  constexpr uint32_t kAnnotation = StoryAnnotations | 1;
+  // The reference table lists the mark in the text, the text table the one that starts the note:
+  // both print the note's number.
+  const std::string footnote =
+      Put("A") + Entered(NoteKindFootnote, kFootnote, Tagged(TagFootnoteRef, kFootnote, "1") + Put("F.")) +
+      Tagged(TagFootnoteRef, kFootnote, "1");
+  const struct {
+    const char* what;
+    Doc doc;
+    std::string expected;
+  } cases[] = {
+      {"a footnote", Doc().text("A").footnote("F.").text("B").paragraph(), footnote + Put("B")},
+      // Which table lists a mark says whose it is: the character style that says so in a sound
+      // run is lost with the page.
+      {"an endnote", Doc().text("A").endnote("E.").text("B").paragraph(),
+       Put("A") + Entered(NoteKindEndnote, kEndnote, Tagged(TagEndnoteRef, kEndnote, "1") + Put("E.")) +
+           Tagged(TagEndnoteRef, kEndnote, "1") + Put("B")},
+      // The mark in the text carries the author's initials; the one that starts the annotation's
+      // text sends nothing.
+      {"an annotation", Doc().text("A").annotation("C.", "AB").text("B").paragraph(),
+       Put("A") + Entered(NoteKindAnnotation, kAnnotation, Put("C.")) + Tagged(TagAnnotationRef, kAnnotation, "AB") +
+           Put("B")},
+      // A mark that no table lists is what a document without the page has there: text.
+      {"a note mark that no table lists",
+       Doc().text("A").footnote("F.").text("B").special(kNoteMark).text("C").paragraph(), footnote + Put("B\\u0002C")},
+      // The object is placed at its anchor limit; the character itself sends nothing. The limit
+      // is a paragraph's start too, where a reading may stop and resume.
+      {"a drawn object's anchor",
+       AnchoredAt(Doc().text("A").paragraph().special(kDrawnObjectChar).text("B").paragraph(), 2), Put("AB")},
+      // The header table's first entry is the footnote separator.
+      {"the footnote separator",
+       Doc().noteSeparator(0, std::u16string(1, kFtnSeparatorChar) + u"\r").text("A").paragraph(),
+       "SOBeginTag(" + Hex(TagSubdoc) + "," + Hex(StoryHeaders | 1) + ")\nSOPutSpecialChar(" +
+           std::to_string(SpecialFtnSeparator) + ")\nSOEndTag(" + Hex(TagSubdoc) + ",0xFFFFFFFF)\n" + Put("A")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(MarksBothWays(EveryCharacterPageDamaged(c.doc)), c.expected);
+  }
+}
+
+// Each mark in the text is the reference of the note entered at it. With more notes than a window
+// of a reference table holds, and footnotes and annotations in turn, every mark prints its own
+// note's number or initials, whichever page is damaged and however the host reads.
+TEST(DamagedPageMarks, EveryNoteKeepsItsMarkWhicheverPageIsDamaged) {
+  constexpr int kNotes = 60;  // two runs each in the text: more than a character page holds
+  Doc doc;
+  std::string expected;
+  for (int n = 1; n <= kNotes; ++n) {
+    const std::string word = Numbered('w', n);
+    const std::string note = Numbered('n', n);
+    const auto count = static_cast<uint32_t>((n + 1) / 2);
+    expected += Put(word);
+    if (n % 2 == 1) {
+      const uint32_t id = StoryFootnotes | count;
+      doc.text(word).footnote(note);
+      const std::string mark = Tagged(TagFootnoteRef, id, std::to_string(count));
+      expected += Entered(NoteKindFootnote, id, mark + Put(note));
+      expected += mark;
+    } else {
+      const uint32_t id = StoryAnnotations | count;
+      const std::string initials = Numbered('i', n);
+      doc.text(word).annotation(note, initials);
+      expected += Entered(NoteKindAnnotation, id, Put(note)) + Tagged(TagAnnotationRef, id, initials);
+    }
+    doc.paragraph();
+  }
+  const Layout layout = LayoutOf(doc);
+  ASSERT_GE(layout.chpx.size(), 3u);
+  EXPECT_EQ(MarksBothWays(doc), expected);
+  for (const PageAt& page : layout.chpx) {
+    SCOPED_TRACE(testing::Message() << "character page " << page.pn);
+    EXPECT_EQ(MarksBothWays(Damaged(doc, layout, page, FkpChpx, kWays[0].damage)), expected);
+  }
+}
+
+// A form field's data character names its record in "Data" by its run's picture location, which
+// lies on the character's page. Word gives a form field's begin character a location too, the
+// start of "Data": a data character whose page is damaged must not take that one, which is
+// another field's record. The field then shows nothing, and the text after it goes on.
+TEST(DamagedPageMarks, AFormFieldWhoseDataLayOnADamagedPageShowsNoOtherFieldsChoice) {
+  const std::vector<uint8_t> first =
+      EncodeFormFieldData({.bits = FormFieldBits(FormDropDown, 0), .name = u"First", .entries = {u"red", u"green"}});
+  const std::vector<uint8_t> second =
+      EncodeFormFieldData({.bits = FormFieldBits(FormDropDown, 1), .name = u"Second", .entries = {u"green", u"blue"}});
+  const std::vector<uint8_t> startOfData = SprmLong(sprmCPicLocation, 0);
+  // The second field's instruction has more runs than a character page holds, so that its begin
+  // and its data character lie on different pages.
+  Doc doc;
+  doc.text("[").fieldBegin(FieldFormDropDown, startOfData).text(" FORMDROPDOWN ").fieldData(0);
+  doc.fieldSeparator().fieldEnd().text("][").fieldBegin(FieldFormDropDown, startOfData);
+  LongInstruction(doc, " FORMDROPDOWN ").fieldData(static_cast<uint32_t>(first.size()));
+  doc.fieldSeparator().fieldEnd().text("]").paragraph().stream("Data", Join({first, second}));
+
+  const Layout layout = LayoutOf(doc);
+  const auto onPage = [&](const PageAt& page, size_t cp) { return OnPageOf(layout, page, cp); };
+  const size_t firstData = layout.characters.find(static_cast<char>(kFieldDataChar));
+  const size_t secondData = layout.characters.rfind(static_cast<char>(kFieldDataChar));
+  const size_t secondBegin = layout.characters.rfind(static_cast<char>(FieldBeginChar));
+  const auto shown = [](const Doc& d) { return TextRendered(d, {"SOPutChar"}); };
+  ASSERT_EQ(shown(doc), Put("[red][blue]"));
+  for (const PageAt& page : layout.chpx) {
+    SCOPED_TRACE(testing::Message() << "character page " << page.pn);
+    ASSERT_FALSE(onPage(page, secondData) && onPage(page, secondBegin));
+    const std::string expected = std::string("[") + (onPage(page, firstData) ? "" : "red") + "][" +
+                                 (onPage(page, secondData) ? "" : "blue") + "]";
+    EXPECT_EQ(shown(Damaged(doc, layout, page, FkpChpx, kWays[0].damage)), Put(expected));
   }
 }
 

@@ -77,17 +77,32 @@ Doc ProseWithStories(int paragraphs) {
   return doc;
 }
 
+// Word's character styles of note marks, with the built-in identifiers that make them so.
+constexpr uint16_t kIstdFootnoteReference = 15;
+constexpr uint16_t kIstdEndnoteReference = 16;
+constexpr uint16_t kStiFootnoteReference = 38;
+constexpr uint16_t kStiEndnoteReference = 42;
+
+Style MarkStyle(uint16_t istd, const char16_t* name, uint16_t sti) {
+  return {.istd = istd, .name = name, .sti = sti, .kind = StyleKind::Character, .istdBase = 0xFFF};
+}
+
 // Paragraphs with notes, fields and tables among them, a text box and a header: every story and
-// most kinds of content, over several formatting pages of each kind.
+// most kinds of content, over several formatting pages of each kind. The note marks have Word's
+// note-reference styles.
 Doc Report(int paragraphs) {
   Doc doc;
+  doc.style(MarkStyle(kIstdFootnoteReference, u"footnote reference", kStiFootnoteReference))
+      .style(MarkStyle(kIstdEndnoteReference, u"endnote reference", kStiEndnoteReference));
   doc.header(HeaderKind::OddHeader, "Running head").textBox("Boxed text");
+  const std::vector<uint8_t> footnoteMark = SprmWord(sprmCIstd, kIstdFootnoteReference);
+  const std::vector<uint8_t> endnoteMark = SprmWord(sprmCIstd, kIstdEndnoteReference);
   for (int i = 0; i < paragraphs; ++i) {
-    if (i % 7 == 3) doc.text("Noted").footnote("Footnote " + std::to_string(i));
+    if (i % 7 == 3) doc.text("Noted").footnote("Footnote " + std::to_string(i), footnoteMark);
     if (i % 5 == 1)
       doc.text("Page ").field(kPageField, " PAGE ", "4").text(" by ").field(kAuthorField, " AUTHOR ", "Ann");
     if (i % 11 == 5) doc.cell("north").cell(std::to_string(i)).rowEnd({}).cell("south").cell("x").rowEnd({});
-    if (i % 13 == 8) doc.text("See").endnote("Endnote " + std::to_string(i));
+    if (i % 13 == 8) doc.text("See").endnote("Endnote " + std::to_string(i), endnoteMark);
     Paragraph(doc, i);
   }
   return doc.text("The end.").paragraph();
@@ -144,12 +159,10 @@ TEST(DamagedCopies, EachFormattingPageZeroedOrFilledKeepsTheLettersAndReportsWha
   ExpectDamagedCopiesPass(ProseWithStories(100));
 }
 
-// Fails today: a lost character page shows a field's instruction in the copy, differently after
-// a stop, without a report; a lost note mark takes its number with it; a lost paragraph page
-// drops a table's structure unreported, or ends the text early.
-TEST(DamagedCopies, DISABLED_NotesFieldsAndTablesKeepTheLettersAndReportWhatTheyChange) {
-  ExpectDamagedCopiesPass(Report(40));
-}
+// A lost character page takes with it the special-character mark of the field characters and
+// note marks in its text: fields still end where they do, and each note mark still prints its
+// note's number.
+TEST(DamagedCopies, NotesFieldsAndTablesKeepTheLettersAndReportWhatTheyChange) { ExpectDamagedCopiesPass(Report(40)); }
 
 // ---- The damaged copies themselves.
 

@@ -125,10 +125,11 @@ Doc& Doc::piece(const PieceStart& start) {
   return *this;
 }
 
-Doc& Doc::reference(std::vector<Note>* notes, char16_t mark, const Chars& text, const Chars& initials) {
-  const auto special = std::find(chpxLists_.begin(), chpxLists_.end(), kSpecialCharacterRun);
-  const auto chpx = static_cast<uint16_t>(special - chpxLists_.begin());
-  if (special == chpxLists_.end()) chpxLists_.push_back(kSpecialCharacterRun);
+Doc& Doc::reference(std::vector<Note>* notes, char16_t mark, const Chars& text, const Chars& initials,
+                    const std::vector<uint8_t>& markChpx) {
+  std::vector<uint8_t> run = kSpecialCharacterRun;
+  run.insert(run.end(), markChpx.begin(), markChpx.end());
+  const uint16_t chpx = ChpxIndex(run);
 
   const std::u16string markText(1, mark);
   Note note{.cpRef = CountOf(main_.units.size()), .text = {}, .initials = initials.units};
@@ -140,8 +141,12 @@ Doc& Doc::reference(std::vector<Note>* notes, char16_t mark, const Chars& text, 
   return *this;
 }
 
-Doc& Doc::footnote(const Chars& text) { return reference(&footnotes_, kAutoNumberedNoteMark, text, ""); }
-Doc& Doc::endnote(const Chars& text) { return reference(&endnotes_, kAutoNumberedNoteMark, text, ""); }
+Doc& Doc::footnote(const Chars& text, const std::vector<uint8_t>& markChpx) {
+  return reference(&footnotes_, kAutoNumberedNoteMark, text, "", markChpx);
+}
+Doc& Doc::endnote(const Chars& text, const std::vector<uint8_t>& markChpx) {
+  return reference(&endnotes_, kAutoNumberedNoteMark, text, "", markChpx);
+}
 Doc& Doc::annotation(const Chars& text, const Chars& initials) {
   return reference(&annotations_, kAnnotationMark, text, initials);
 }
@@ -273,13 +278,13 @@ Doc& Doc::special(char16_t ch, std::vector<uint8_t> chpx) {
   return *this;
 }
 
-Doc& Doc::fieldChar(char16_t ch, uint8_t flt) {
+Doc& Doc::fieldChar(char16_t ch, uint8_t flt, std::vector<uint8_t> chpx) {
   const uint8_t kind = ch == kFieldBegin ? kFldBegin : ch == kFieldSeparator ? kFldSeparator : kFldEnd;
   fields_.push_back({CountOf(main_.units.size()), kind, flt});
-  return special(ch);
+  return special(ch, std::move(chpx));
 }
 
-Doc& Doc::fieldBegin(uint8_t flt) { return fieldChar(kFieldBegin, flt); }
+Doc& Doc::fieldBegin(uint8_t flt, std::vector<uint8_t> chpx) { return fieldChar(kFieldBegin, flt, std::move(chpx)); }
 Doc& Doc::fieldSeparator() { return fieldChar(kFieldSeparator, 0); }
 Doc& Doc::fieldEnd() { return fieldChar(kFieldEnd, 0); }
 

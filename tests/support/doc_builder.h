@@ -220,9 +220,10 @@ class Doc {
   Doc& piece(const PieceStart& start = {});
 
   // Notes, annotations and their references. The reference mark goes into the main text here;
-  // the note's text, which starts with the mark, into its story.
-  Doc& footnote(const Chars& text);
-  Doc& endnote(const Chars& text);
+  // the note's text, which starts with the mark, into its story. Both marks' run has the property
+  // list markChpx besides its special-character mark (Word gives them the note-reference style).
+  Doc& footnote(const Chars& text, const std::vector<uint8_t>& markChpx = {});
+  Doc& endnote(const Chars& text, const std::vector<uint8_t>& markChpx = {});
   Doc& annotation(const Chars& text, const Chars& initials = "");
   // A header or footer of the current section.
   Doc& header(HeaderKind kind, const Chars& text);
@@ -262,8 +263,9 @@ class Doc {
   // table.
   Doc& special(char16_t ch, std::vector<uint8_t> chpx = {});
   // Fields of the main story: the field characters, each listed in the field table (PlcfFld),
-  // the begin character with the field's type.
-  Doc& fieldBegin(uint8_t flt);
+  // the begin character with the field's type, its run's property list extended by chpx (Word
+  // gives a form field's begin a picture location of its own, for one).
+  Doc& fieldBegin(uint8_t flt, std::vector<uint8_t> chpx = {});
   Doc& fieldSeparator();
   Doc& fieldEnd();
   Doc& field(uint8_t flt, const Chars& instruction, const Chars& result);
@@ -366,10 +368,11 @@ class Doc {
 
  private:
   Text TextOf(const Chars& chars, uint16_t chpx = 0) const;
-  Doc& reference(std::vector<Note>* notes, char16_t mark, const Chars& text, const Chars& initials);
+  Doc& reference(std::vector<Note>* notes, char16_t mark, const Chars& text, const Chars& initials,
+                 const std::vector<uint8_t>& markChpx = {});
   uint16_t ChpxIndex(const std::vector<uint8_t>& chpx);
   Doc& paragraphEnd(char16_t mark, uint16_t istd, std::vector<uint8_t> papx);
-  Doc& fieldChar(char16_t ch, uint8_t flt);
+  Doc& fieldChar(char16_t ch, uint8_t flt, std::vector<uint8_t> chpx = {});
 
   Encoding encoding_ = Encoding::Compressed;
   Text main_;

@@ -10,6 +10,7 @@
 #include "frame/proc.h"
 #include "pictures/pictures.h"
 #include "properties/char_output.h"
+#include "reader/damaged_runs.h"
 #include "reader/field_types.h"
 #include "reader/fields.h"
 #include "reader/form_fields.h"
@@ -17,6 +18,7 @@
 #include "reader/limits.h"
 #include "reader/note_reference_runs.h"
 #include "reader/read_call.h"
+#include "reader/special_chars.h"
 #include "reader/table_rows.h"
 #include "structure/plc_layout.h"
 #include "structure/story.h"
@@ -25,19 +27,6 @@
 namespace {
 
 // ---- Special characters ----
-
-enum SpecialCharCode : uint16_t {
-  SpecPageNumber = 0x00,
-  SpecPictureOrData = 0x01,  // a picture, an embedded object, or the data of a field
-  SpecNoteNumber = 0x02,     // the automatic number of a footnote or endnote
-  SpecFtnSeparator = 0x03,
-  SpecFtnContinuation = 0x04,
-  SpecAnnotationMark = 0x05,
-  SpecLineNumber = 0x06,
-  SpecTab = 0x09,
-  SpecSectionNumber = 0x0C,
-  SpecSymbol = 0x28,  // a character of the run's symbol font
-};
 
 uint16_t StyleFlags(uint16_t istd, const DocState& doc) {
   if (istd >= doc.cstd || doc.pStdIndex == nullptr) return 0;
@@ -66,19 +55,28 @@ bool IsEndnoteMark(const DocState& doc) {
   return (StyleFlags(doc.pCurStory->chp.istd, doc) & StyleEndnoteReference) != 0;
 }
 
-void PutNoteNumber(W97Proc* proc) {
-  DocState& doc = proc->doc;
-  if (IsEndnoteMark(doc)) {
-    if (doc.ccpEdn == 0) return;
-    if (!(doc.grfNoteRef & NoteRefEndnoteOpen)) OpenEndnoteWrapper(proc);
-    AlPutCount(proc->resume.cEdnRef, proc);
-    CloseEndnoteWrapper(proc);
-    return;
-  }
+void PutEndnoteNumber(W97Proc* proc) {
+  const DocState& doc = proc->doc;
+  if (doc.ccpEdn == 0) return;
+  if (!(doc.grfNoteRef & NoteRefEndnoteOpen)) OpenEndnoteWrapper(proc);
+  AlPutCount(proc->resume.cEdnRef, proc);
+  CloseEndnoteWrapper(proc);
+}
+
+void PutFootnoteNumber(W97Proc* proc) {
+  const DocState& doc = proc->doc;
   if (doc.ccpFtn == 0) return;
   if (!(doc.grfNoteRef & NoteRefFootnoteOpen)) OpenFootnoteWrapper(proc);
   AlPutCount(RunningFootnoteNumber(proc), proc);
   CloseFootnoteWrapper(proc);
+}
+
+void PutNoteNumber(W97Proc* proc) {
+  if (IsEndnoteMark(proc->doc)) {
+    PutEndnoteNumber(proc);
+  } else {
+    PutFootnoteNumber(proc);
+  }
 }
 
 // The annotation reference table (PlcfandRef) holds n + 1 CPs, then n ATRDs; an ATRD begins with
@@ -150,6 +148,35 @@ void PutPictureOrFieldData(W97Proc* proc) {
     fdata_processor(story->picLocSpec - 1, story->fltCur, proc);
   }
   story->fcFldData = story->picLocSpec - 1;  // kNoFieldData when there is no position
+}
+
+// Neither a picture is placed nor a field's data found: what the story holds is an earlier
+// character's location.
+void PutPictureWithoutLocation(W97Proc* proc) {
+  W97Story* story = proc->doc.pCurStory;
+  story->picLocSpec = 0;
+  story->picLocOle = 0;
+  PutPictureOrFieldData(proc);
+}
+
+void PutSpecialChar(uint16_t ch, ReadCall* call, W97Proc* proc) {
+  switch (ch) {
+    case SpecPageNumber: SOPutSpecialChar(SpecialPageNumber, proc); break;
+    case SpecPictureOrData: PutPictureOrFieldData(proc); break;
+    case SpecNoteNumber: PutNoteNumber(proc); break;
+    case SpecFtnSeparator: SOPutSpecialChar(SpecialFtnSeparator, proc); break;
+    case SpecFtnContinuation: SOPutSpecialChar(SpecialFtnContSeparator, proc); break;
+    case SpecAnnotationMark: PutAnnotationMark(proc); break;
+    case SpecLineNumber: SOSetAttribute(AttrCounterValue, CounterLineNumber, 0, 0, proc); break;
+    case SpecTab: SOPutSpecialChar(SpecialTab, proc); break;
+    case SpecSectionNumber: SOSetAttribute(AttrCounterValue, CounterSectionNumber, 0, 0, proc); break;
+    case FieldBeginChar: FieldBegin(call, proc); break;
+    case FieldSeparatorChar: FieldSeparator(call, proc); break;
+    case FieldEndChar: FieldEnd(call, proc); break;
+    case SpecSymbol: PutSymbolChar(proc); break;
+    // A drawn object (SpecDrawnObject) is placed at its anchor limit; the others send nothing.
+    default: break;
+  }
 }
 
 // ---- Ordinary characters ----
@@ -292,29 +319,23 @@ void DispatchSpecialChar(ReadCall* call, W97Proc* proc) {
     call->cchLeft = 0;
     return;
   }
-  switch (TakeChar(call, proc)) {
-    case SpecPageNumber: SOPutSpecialChar(SpecialPageNumber, proc); break;
-    case SpecPictureOrData: PutPictureOrFieldData(proc); break;
-    case SpecNoteNumber: PutNoteNumber(proc); break;
-    case SpecFtnSeparator: SOPutSpecialChar(SpecialFtnSeparator, proc); break;
-    case SpecFtnContinuation: SOPutSpecialChar(SpecialFtnContSeparator, proc); break;
-    case SpecAnnotationMark: PutAnnotationMark(proc); break;
-    case SpecLineNumber: SOSetAttribute(AttrCounterValue, CounterLineNumber, 0, 0, proc); break;
-    case SpecTab: SOPutSpecialChar(SpecialTab, proc); break;
-    case SpecSectionNumber: SOSetAttribute(AttrCounterValue, CounterSectionNumber, 0, 0, proc); break;
-    case FieldBeginChar: FieldBegin(call, proc); break;
-    case FieldSeparatorChar: FieldSeparator(call, proc); break;
-    case FieldEndChar: FieldEnd(call, proc); break;
-    case SpecSymbol: PutSymbolChar(proc); break;
-    // A drawn object's character (0x08) is placed at its anchor limit; the others send nothing.
-    default: break;
+  // A note's number in a damaged page's run is the number of the note whose table lists it.
+  const DamagedRunChar listed = DamagedRunCharNext(call, proc);
+  const uint16_t ch = TakeChar(call, proc);
+  switch (listed) {
+    case DamagedRunChar::FootnoteNumber: PutFootnoteNumber(proc); break;
+    case DamagedRunChar::EndnoteNumber: PutEndnoteNumber(proc); break;
+    case DamagedRunChar::PictureWithoutLocation: PutPictureWithoutLocation(proc); break;
+    default: PutSpecialChar(ch, call, proc); break;
   }
 }
 
+// The text stops at a special character of a damaged page's run, which the special dispatch takes
+// before the text after it.
 void DispatchOrdinaryChars(ReadCall* call, W97Proc* proc) {
   while (CharLeft(call, proc)) {
     PutPlainText(call, proc);
-    if (FieldCharOfDamagedRunNext(call, proc)) return;
+    if (DamagedRunCharNext(call, proc) != DamagedRunChar::AsItsRun) return;
     if (CharLeft(call, proc)) DispatchOrdinaryChar(TakeChar(call, proc), call, proc);
   }
   call->cchLeft = 0;

@@ -6,7 +6,8 @@
 struct ReadCall;
 struct W97Proc;
 
-// One character of a special-character run.
+// One character of a special-character run, or a special character of a damaged page's run
+// (DamagedRunCharNext), as what lists it says.
 void DispatchSpecialChar(ReadCall* call, W97Proc* proc);
-// Ordinary characters until the limit.
+// Ordinary characters until the limit, or until a special character of a damaged page's run.
 void DispatchOrdinaryChars(ReadCall* call, W97Proc* proc);

@@ -14,6 +14,7 @@
 #include "frame/item_list.h"
 #include "frame/proc.h"
 #include "pictures/location.h"
+#include "reader/damaged_runs.h"
 #include "reader/field_dates.h"
 #include "reader/field_links.h"
 #include "reader/field_symbols.h"
@@ -405,7 +406,8 @@ void CollectInstructionChar(ReadCall* call, W97Proc* proc) {
 // The characters of an instruction whose field type is known, up to its next blank: each is only
 // stored, so they are taken straight from the buffer. A blank goes the general way, since the
 // button fields act on blanks, and so does a character that finds the instruction full. In a run
-// of a damaged page a field character ends the word too: the field machinery takes it.
+// of a damaged page a control character ends the word too: it may be a special character that the
+// page no longer marks (DamagedRunCharNext), which the character dispatch takes.
 void CollectInstructionWord(ReadCall* call, W97Story* story) {
   if (call->cFldNested > 0 || story->fltCur == FieldNone) return;
   const uint32_t bytesPerChar = BufferBytesPerChar(*story);
@@ -416,7 +418,7 @@ void CollectInstructionWord(ReadCall* call, W97Story* story) {
   const bool fDamagedRun = story->fkpChpx.fSubstitute != 0;
   for (; at != end && cch < kFieldInstructionUnits; at += bytesPerChar) {
     const auto ch = static_cast<uint16_t>(bytesPerChar == 1 ? at[0] : at[0] | at[1] << 8);
-    if (ch == kBlank || (fDamagedRun && IsFieldChar(ch))) break;
+    if (ch == kBlank || (fDamagedRun && ch < kBlank)) break;
     story->rgchFldInstr[cch++] = ch;
   }
   if (at == first) return;
@@ -426,23 +428,28 @@ void CollectInstructionWord(ReadCall* call, W97Story* story) {
   call->pText = at;
 }
 
+// Whether the next character may go to the instruction: a special character of a damaged page's
+// run goes to the character dispatch instead.
+bool InstructionMayTakeNext(const ReadCall* call, W97Proc* proc) {
+  return DamagedRunCharNext(call, proc) == DamagedRunChar::AsItsRun;
+}
+
 }  // namespace
 
 // An instruction may hold as many characters as the text, so they are collected in one loop
 // rather than one call each. Each round takes a character or ends the stretch.
 void CollectInstructionChars(ReadCall* call, W97Proc* proc) {
   W97Story* story = CurrentStory(proc);
-  while (call->cchLeft > 0 && (story->chp.grfFld & GrfFldCollecting) != 0 && !FieldCharOfDamagedRunNext(call, proc)) {
+  while (call->cchLeft > 0 && (story->chp.grfFld & GrfFldCollecting) != 0 && InstructionMayTakeNext(call, proc)) {
     CollectInstructionWord(call, story);
-    if (call->cchLeft > 0 && !FieldCharOfDamagedRunNext(call, proc)) CollectInstructionChar(call, proc);
+    if (call->cchLeft > 0 && InstructionMayTakeNext(call, proc)) CollectInstructionChar(call, proc);
   }
 }
 
 bool FieldCharOfDamagedRunNext(const ReadCall* call, const W97Proc* proc) {
   const W97Story& story = *proc->doc.pCurStory;
   if (story.fkpChpx.fSubstitute == 0 || !CharLeft(call, proc)) return false;
-  const uint8_t* at = call->pText;
-  const auto ch = static_cast<uint16_t>(story.fUnicode ? at[0] | at[1] << 8 : at[0]);
+  const uint16_t ch = PeekChar(call, story);
   // The field table holds the CP after each field character: a listed one is the last character
   // before its field limit.
   if (ch == FieldBeginChar) return (story.grfLimit & LimitField) != 0 && call->cchLeft == 1;

@@ -15,10 +15,6 @@ enum FieldChar : uint16_t {
   FieldEndChar = 0x15,
 };
 
-constexpr bool IsFieldChar(uint16_t ch) {
-  return ch == FieldBeginChar || ch == FieldSeparatorChar || ch == FieldEndChar;
-}
-
 // One field character of the current story.
 void FieldBegin(ReadCall* call, W97Proc* proc);
 void FieldSeparator(ReadCall* call, W97Proc* proc);

@@ -42,6 +42,12 @@ inline uint32_t BytesBeforeLimit(const ReadCall* call, const W97Story& story) {
   return (chars < charsInBuffer ? chars : charsInBuffer) * bytesPerChar;
 }
 
+// The next character at pText, without taking it; CharLeft must hold.
+inline uint16_t PeekChar(const ReadCall* call, const W97Story& story) {
+  const uint8_t* at = call->pText;
+  return story.fUnicode ? static_cast<uint16_t>(at[0] | at[1] << 8) : at[0];
+}
+
 // The next character at pText, 16-bit little-endian or one byte by the current story's encoding;
 // the character is the last before the limit when cchLeft is 0 after it.
 inline uint16_t TakeChar(ReadCall* call, W97Proc* proc) {

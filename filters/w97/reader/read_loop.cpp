@@ -84,9 +84,8 @@ bool EnterPendingHeader(ReadCall* call, W97Proc* proc) {
 }
 
 // The characters before the limit. Each routine takes at least one character, so a stretch never
-// needs more rounds than it has characters. Text stops only at a field character of a damaged
-// page's run (FieldCharOfDamagedRunNext), which goes to the field machinery before the text after
-// it.
+// needs more rounds than it has characters. Text stops only at a special character of a damaged
+// page's run (DamagedRunCharNext), which goes to the special dispatch before the text after it.
 void DeliverStretch(ReadCall* call, W97Proc* proc) {
   W97Story& story = *proc->doc.pCurStory;
   for (int32_t round = call->cchLeft; round > 0 && call->cchLeft > 0 && story.chp.fSpec != 0; --round) {
