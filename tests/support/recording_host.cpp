@@ -11,6 +11,7 @@
 #include "frame/callbacks.h"
 #include "frame/host_calls.h"
 #include "frame/proc.h"
+#include "host/utf8.h"
 #include "w97filter/records.h"
 
 namespace {
@@ -351,9 +352,6 @@ void RenderNumbers(const std::vector<uint32_t>& values, std::string* out) {
 constexpr char32_t kFirstPrintable = 0x20;
 constexpr char32_t kDelete = 0x7F;
 constexpr char32_t kLastC1 = 0x9F;
-constexpr char16_t kFirstHighSurrogate = 0xD800;
-constexpr char16_t kFirstLowSurrogate = 0xDC00;
-constexpr char16_t kLastSurrogate = 0xDFFF;
 
 void RenderEscaped(char16_t unit, std::string* out) {
   char buffer[8];
@@ -361,33 +359,12 @@ void RenderEscaped(char16_t unit, std::string* out) {
   *out += buffer;
 }
 
-void RenderUtf8(char32_t c, std::string* out) {
-  if (c < 0x80) {
-    *out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    *out += static_cast<char>(0xC0 | (c >> 6));
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    *out += static_cast<char>(0xE0 | (c >> 12));
-    *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    *out += static_cast<char>(0xF0 | (c >> 18));
-    *out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-bool IsHighSurrogate(char16_t unit) { return unit >= kFirstHighSurrogate && unit < kFirstLowSurrogate; }
-bool IsLowSurrogate(char16_t unit) { return unit >= kFirstLowSurrogate && unit <= kLastSurrogate; }
-
 void RenderText(const std::u16string& text, std::string* out) {
   *out += '"';
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
     if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      RenderUtf8(0x10000 + ((char32_t{unit} - kFirstHighSurrogate) << 10) + (text[i + 1] - kFirstLowSurrogate), out);
+      AppendUtf8(JoinSurrogates(unit, text[i + 1]), out);
       ++i;
     } else if (unit < kFirstPrintable || (unit >= kDelete && unit <= kLastC1) || IsHighSurrogate(unit) ||
                IsLowSurrogate(unit)) {
@@ -396,7 +373,7 @@ void RenderText(const std::u16string& text, std::string* out) {
       *out += '\\';
       *out += static_cast<char>(unit);
     } else {
-      RenderUtf8(unit, out);
+      AppendUtf8(unit, out);
     }
   }
   *out += '"';
