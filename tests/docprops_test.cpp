@@ -26,6 +26,7 @@
 #include "frame/callbacks.h"
 #include "frame/proc.h"
 #include "host/host_file.h"
+#include "host/utf8.h"
 #include "support/bytes.h"
 #include "support/memory_file.h"
 #include "support/property_set_ids.h"
@@ -747,24 +748,6 @@ std::map<std::string, std::map<std::string, std::string>> ExpectedProperties(con
   return documents;
 }
 
-void AppendUtf8(char32_t c, std::string* out) {
-  if (c < 0x80) {
-    *out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    *out += static_cast<char>(0xC0 | (c >> 6));
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    *out += static_cast<char>(0xE0 | (c >> 12));
-    *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    *out += static_cast<char>(0xF0 | (c >> 18));
-    *out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    *out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    *out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The name of the system converter for a host character set of 8-bit property strings.
 std::string ConverterOf(uint32_t charset) {
   const uint32_t codePage = charset >> 16 & 0x0FFF;
@@ -782,7 +765,7 @@ std::string HostText(const std::u16string& units, uint32_t charset) {
   if (charset == CharsetUnicode) {
     for (size_t i = 0; i < units.size(); ++i) {
       char32_t c = units[i];
-      if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size()) c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+      if (IsHighSurrogate(c) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) c = JoinSurrogates(c, units[++i]);
       AppendUtf8(c, &text);
     }
     return text;

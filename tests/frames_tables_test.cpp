@@ -289,7 +289,7 @@ TEST_F(Frames, AFrameAfterATableWithRowsEndsItAndNoFrameOpensBeforeATablesFirstR
 }
 
 TEST_F(Frames, AFrameBeforeTheSectionsHeadersIsHeldBack) {
-  in.resume.sep.grpfIhdt = 0x3F;
+  in.raw.HeadersToCome();
   in.resume.cFrames = 4;
   in.pap.istd = 2;
   FrameAt(720, -8, 2000);
@@ -309,11 +309,63 @@ TEST_F(Frames, AFrameBeforeTheSectionsHeadersIsHeldBack) {
   EXPECT_EQ(in.resume.cFrames, 4u);
 }
 
+// Only headers that are still to be delivered hold a frame and a table back: kinds pending in a
+// section whose header story has no entry left for them are never delivered, and nothing waits
+// for them; nor does a paragraph outside the main story.
+TEST(HeldBack, OnlyHeadersStillToBeDeliveredHoldAFrameAndATableBack) {
+  const struct {
+    const char* what;
+    void (*setUp)(FormattingInstance& in, W97Story* other);
+    bool held;
+  } cases[] = {
+      {"the section's headers are to come", [](FormattingInstance& in, W97Story*) { in.raw.HeadersToCome(); }, true},
+      {"the header story has no entry left",
+       [](FormattingInstance& in, W97Story*) {
+         in.raw.HeadersToCome();
+         in.resume.cHddEntry = in.doc.noteHdd.cEntries;
+       },
+       false},
+      {"the document has no header story",
+       [](FormattingInstance& in, W97Story*) {
+         in.raw.HeadersToCome();
+         in.doc.pStoryHdr = nullptr;
+       },
+       false},
+      {"the paragraph is not in the main story",
+       [](FormattingInstance& in, W97Story* other) {
+         in.raw.HeadersToCome();
+         in.doc.pStoryMain = other;
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FormattingInstance in;
+    W97Story other{};
+    c.setUp(in, &other);
+    in.pap.dxaAbs = 720;
+    in.pap.dyaAbs = 1440;
+    in.pap.dxaWidth = 2000;
+    in.pap.fInTable = 1;
+    in.story.papChangeMask2 = Pap2HorzPosition | Pap2VertPosition | Pap2Width;
+    in.story.papChangeMask = PapFrame;
+    SetParaAttributes(&in.pap, in.proc);
+    const std::vector<std::string> sent = in.recorder.Calls();
+    if (c.held) {
+      EXPECT_TRUE(sent.empty());
+    } else {
+      EXPECT_EQ(sent, (std::vector<std::string>{"SODefineFrame", "SOBeginTag", "SOBeginTable"}));
+    }
+    EXPECT_EQ(in.story.fFrameDeferred, c.held ? 1 : 0);
+    EXPECT_EQ(in.story.fTableDeferred, c.held ? 1 : 0);
+  }
+}
+
 // Once the headers are out, the held-back frame opens as any frame does, before the next text:
 // the table open on the host's side ends first, the paragraph's formatting goes inside the frame,
 // and text boxes wait for the frame's end.
 TEST_F(Frames, AHeldBackFrameOpensBeforeTheNextTextAsAnyFrameDoes) {
-  in.resume.sep.grpfIhdt = 0x3F;
+  in.raw.HeadersToCome();
   in.resume.cFrames = 4;
   in.pap.istd = 2;
   FrameAt(720, 1440, 2000);
@@ -436,7 +488,7 @@ TEST_F(Tables, ATableInANoteOrTextBoxIsMarkedToCloseWithIt) {
 }
 
 TEST_F(Tables, ATableBeforeTheSectionsHeadersIsHeldBackButNotInAStyle) {
-  in.resume.sep.grpfIhdt = 0x3F;
+  in.raw.HeadersToCome();
   in.pap.fInTable = 1;
   EXPECT_EQ(Send(PapKeep), "SOSetAttribute(0x39,0,0,0)\n");
   EXPECT_EQ(in.story.fTableDeferred, 1);
@@ -451,7 +503,7 @@ TEST_F(Tables, ATableBeforeTheSectionsHeadersIsHeldBackButNotInAStyle) {
   EXPECT_EQ(in.story.fTableDeferred, 0);
 
   FormattingInstance style;
-  style.resume.sep.grpfIhdt = 0x3F;
+  style.raw.HeadersToCome();
   style.story.fStyleDefinition = 1;
   style.pap.fInTable = 1;
   style.story.papChangeMask = PapKeep;

@@ -3,6 +3,7 @@
 // typed wrappers on a raw instance block, so argument order is checked on both sides.
 #include "support/recording_host.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -86,6 +87,45 @@ TEST(RecordingHost, AnswersBreaksAsAskedAndGivesIdsCountingFromOne) {
             "SOBeginDescription(0x40000005) -> 2\n"
             "SORegisterString(0x14B00000,4) \"Data\" -> 3\n");
   EXPECT_EQ(block.recorder.Of("SORegisterString").size(), 2u);
+}
+
+// The recorder holds the filter to what each call-back promises the host: both host words passed
+// back, the record that the call-back takes, the string that it names, the place for the id that
+// the host writes back, and characters of 16 bits.
+TEST(RecordingHost, FlagsEveryCallThatBreaksTheHostsContract) {
+  const struct {
+    const char* what;
+    void (*call)(W97Proc* proc);
+    const char* failure;
+  } cases[] = {
+      {"a record left out", [](W97Proc* proc) { SOSetNoteFormat(2, nullptr, proc); },
+       "SOSetNoteFormat passed no record of the 36 bytes it takes"},
+      {"a sized tag without its descriptor", [](W97Proc* proc) { SOBeginTag(TagBookmark, 3, nullptr, proc); },
+       "SOBeginTag passed no record of the 8 bytes it takes"},
+      {"a string left out", [](W97Proc* proc) { SOPutFontEntry(2, nullptr, 6, CharsetUnicode, proc); },
+       "SOPutFontEntry passed no text"},
+      {"no place for the string id",
+       [](W97Proc* proc) {
+         const uint16_t name[] = {'D', 0};
+         SORegisterString(name, CharsetUnicode, 2, nullptr, proc);
+       },
+       "SORegisterString passed no place for the id"},
+      {"no place for the description id", [](W97Proc* proc) { SOBeginDescription(nullptr, proc); },
+       "SOBeginDescription passed no place for the id"},
+      {"another second host word",
+       [](W97Proc* proc) {
+         proc->SoUser2 += 1;
+         SOBeginTable(proc);
+       },
+       "SOBeginTable received host words that are not the recorder's"},
+      {"a character beyond 16 bits", [](W97Proc* proc) { SOPutChar(0x10000, proc); },
+       "SOPutChar of 65536, beyond 16 bits"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordedBlock block;
+    EXPECT_NONFATAL_FAILURE(c.call(block.proc), c.failure);
+  }
 }
 
 }  // namespace

@@ -165,10 +165,10 @@ TEST(Styles, AStyleInATableBeginsAndEndsNoTable) {
   cell.papx.insert(cell.papx.end(), kCentred.begin(), kCentred.end());
   Style next = Named(2, 0);
   next.papx = kCentred;
-  for (const uint8_t grpfIhdt : {uint8_t{0}, uint8_t{0x3F}}) {
-    SCOPED_TRACE(grpfIhdt);
+  for (const bool headersToCome : {false, true}) {
+    SCOPED_TRACE(headersToCome);
     DefinitionsInstance s;
-    s.proc->resume.sep.grpfIhdt = grpfIhdt;
+    if (headersToCome) s.raw.HeadersToCome();
     s.UseTablesOf(Doc().style(cell).style(next));
     ASSERT_EQ(s.SendStylesheet(), 0);
     const std::vector<SentDefinition> sent = DefinitionsIn(s.recorder);

@@ -42,12 +42,25 @@ RawInstance::~RawInstance() {
   if (tableFile_ != nullptr) FreeMemoryFile(tableFile_);
   if (wordDocumentFile_ != nullptr) FreeMemoryFile(wordDocumentFile_);
   free(collector_);
+  free(headerStory_);
   free(story);
   free(proc);
 }
 
 void RawInstance::SetTableStream(std::vector<uint8_t> bytes) {
   Replace(&proc->doc.hTableStream, &tableFile_, std::move(bytes));
+}
+
+void RawInstance::HeadersToCome() {
+  // The header story's first six entries are the note separators; a section's six follow.
+  constexpr uint32_t kNoteSeparators = 6;
+  constexpr uint32_t kSectionEntries = 6;
+  if (headerStory_ == nullptr) headerStory_ = static_cast<W97Story*>(calloc(1, sizeof(W97Story)));
+  DocState& doc = proc->doc;
+  doc.pStoryHdr = headerStory_;
+  doc.noteHdd.cEntries = kNoteSeparators + kSectionEntries;
+  proc->resume.cHddEntry = kNoteSeparators;
+  proc->resume.sep.grpfIhdt = kAllHeaderKinds;
 }
 
 void RawInstance::SetWordDocument(std::vector<uint8_t> bytes) {

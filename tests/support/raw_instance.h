@@ -26,9 +26,13 @@ struct RawInstance {
   // Replace the stream, freeing the one before.
   void SetTableStream(std::vector<uint8_t> bytes);
   void SetWordDocument(std::vector<uint8_t> bytes);
+  // The section's six header and footer kinds are still to be delivered: they are pending and a
+  // header story (a zero-filled record of its own) has their entries left to read.
+  void HeadersToCome();
 
  private:
   uint16_t* collector_;  // the story's, kept here: a test may reset the story record
+  W97Story* headerStory_ = nullptr;
   FileObject* tableFile_ = nullptr;
   FileObject* wordDocumentFile_ = nullptr;
 };

@@ -1,13 +1,16 @@
-// The recording host of the tests: it registers every call-back, records each call as an event,
-// answers breaks as the test asks, and renders what it received as text to compare with.
+// The recording host of the tests: the stand-in host's call log passes it every call-back, which
+// it records as an event; it answers breaks as the test asks, checks what the host contract
+// requires of each call, and renders what it received as text to compare with.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/call_log.h"
 #include "w97filter/routines.h"
 
 struct Event {
@@ -20,6 +23,32 @@ struct Event {
   uint32_t result = 0;
 };
 
+struct Recorder;
+
+// The recorder's end of the call log. Each character reaches it as it is sent, so that a test sees
+// every call the filter made as soon as the filter made it. Copying a recorder copies what it
+// recorded, never where it is attached: the copy records nothing until it is attached itself, and
+// a recorder assigned to stays attached where it was.
+class RecorderSink final : public CallSink {
+ public:
+  RecorderSink() = default;
+  RecorderSink(const RecorderSink&) : RecorderSink() {}
+  // Assigning copies nothing, so assigning a sink to itself is as harmless as to another.
+  RecorderSink& operator=(const RecorderSink&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
+
+  void Take(const HostCall& call) override;
+  void TakeCharacters(std::span<const uint32_t> units) override;
+  uint32_t AnswerBreak(uint32_t breakCode) override;
+
+  Recorder* recorder = nullptr;  // where the events go, once attached
+  // The log that the instance's call-backs reach. It holds no character back, and draws the ids
+  // that it writes back from the recorder's nextId.
+  CallLog log{this, 1};
+
+ private:
+  void CheckHostWords(std::string_view call);
+};
+
 struct Recorder {
   std::vector<Event> events;
   // The answer to SOPutBreak(code); 0 by default.
@@ -27,6 +56,7 @@ struct Recorder {
   // What SORegisterString and SOBeginDescription write back: ids counting from 1, one sequence
   // shared by both, so that every id the host gives out is distinct.
   uint32_t nextId = 1;
+  RecorderSink sink;
 
   // One line per event: "SOSetAttribute(28,0,1,0)", "SOPutChar \"text\"", records as [w0,w1,...].
   // Numbers up to 0xFFFF are decimal, larger ones hexadecimal (0x14B00000); a string argument

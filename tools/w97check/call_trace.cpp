@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "w97dump/utf8.h"
+#include "host/utf8.h"
 
 namespace {
 

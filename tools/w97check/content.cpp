@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "host/utf8.h"
 #include "w97check/tag_names.h"
-#include "w97dump/utf8.h"
 #include "w97filter/records.h"
 
 namespace {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "host/utf8.h"
+
 namespace {
 
 // Tags whose groups choose a set of their own (property strings, style names, number texts,
@@ -58,11 +60,6 @@ constexpr char kConverterTarget[] = "UCS-4LE";
 constexpr size_t kCodePointBytes = 4;
 constexpr size_t kMostCodePointsPerCharacter = 4;  // a few code pages map a byte to a base and marks
 
-constexpr char16_t kFirstHighSurrogate = 0xD800;
-constexpr char16_t kFirstLowSurrogate = 0xDC00;
-constexpr char16_t kLastLowSurrogate = 0xDFFF;
-constexpr char32_t kFirstSupplementary = 0x10000;
-constexpr uint32_t kSurrogateBits = 10;
 constexpr uint32_t kLastUnit = 0xFFFF;
 constexpr uint32_t kLastByte = 0xFF;
 constexpr uint32_t kByteBits = 8;
@@ -88,13 +85,6 @@ constexpr std::array<char16_t, 32> kCp1252Specials = {
 char32_t Cp1252Character(uint32_t byte) {
   const uint32_t special = byte - kFirstCp1252Special;
   return special < kCp1252Specials.size() ? kCp1252Specials[special] : char32_t{byte};
-}
-
-bool IsHighSurrogate(uint32_t unit) { return unit >= kFirstHighSurrogate && unit < kFirstLowSurrogate; }
-bool IsLowSurrogate(uint32_t unit) { return unit >= kFirstLowSurrogate && unit <= kLastLowSurrogate; }
-
-char32_t Joined(char16_t high, uint32_t low) {
-  return kFirstSupplementary + ((char32_t{high} - kFirstHighSurrogate) << kSurrogateBits) + (low - kFirstLowSurrogate);
 }
 
 char32_t LittleEndianCodePoint(const unsigned char* bytes) {
@@ -188,7 +178,7 @@ std::u32string Decoder::DecodeString(uint32_t charset, std::u16string_view units
 
 void Decoder::PutUnicode(uint32_t unit, std::u32string* out) {
   if (IsLowSurrogate(unit) && pendingHigh_ != 0) {
-    out->push_back(Joined(pendingHigh_, unit));
+    out->push_back(JoinSurrogates(pendingHigh_, unit));
     pendingHigh_ = 0;
     return;
   }

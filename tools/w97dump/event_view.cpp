@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "utf8.h"
+#include "host/utf8.h"
 
 namespace {
 

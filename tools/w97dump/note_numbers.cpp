@@ -6,7 +6,7 @@
 #include <limits>
 #include <string_view>
 
-#include "utf8.h"
+#include "host/utf8.h"
 #include "w97filter/callbacks.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include "host/utf8.h"
 #include "note_numbers.h"
-#include "utf8.h"
 #include "w97filter/records.h"
 
 namespace {

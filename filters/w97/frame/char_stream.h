@@ -80,5 +80,7 @@ FileObject* VwBlockOpen(FileObject* parent, const char* name, uint16_t unused);
 // storage of it); null when the name is longer than 255 bytes or the host refuses.
 FileObject* OpenChild(FileObject* parent, FileOpenType type, const char* name);
 
-uint16_t GetWord(const uint8_t* address, W97Proc* proc);  // big-endian
-uint32_t GetLong(const uint8_t* address, W97Proc* proc);  // big-endian
+// Big-endian words in memory, for big-endian fields of the drawing layer; the records that it
+// reads now are all little-endian, so nothing calls them yet.
+uint16_t GetWord(const uint8_t* address, W97Proc* proc);
+uint32_t GetLong(const uint8_t* address, W97Proc* proc);

@@ -79,6 +79,8 @@ struct DocState {
   uint32_t fcPlcfBtePapx;  // + 4
   uint32_t fcDop;
   uint32_t lcbDop;
+  // The associated strings (template, title, author ...): kept from the header for a reader of
+  // them; the filter takes the document's properties from its property sets instead.
   uint32_t fcSttbfAssoc;
   uint32_t lcbSttbfAssoc;
   uint32_t fcClx;  // every section start walks the CLX from here
@@ -153,6 +155,8 @@ struct DocState {
 
   // Host strings.
   uint32_t hDataName;
+  // Registered beside "Data" for a description that names a place in the main stream; none does
+  // yet.
   uint32_t hWordDocumentName;
   uint16_t wszNameBuf[kNameBufferUnits + 1];
 

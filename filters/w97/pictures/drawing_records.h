@@ -31,8 +31,6 @@ enum DrawingRecordType : uint16_t {
   RecBlipCmykJpeg = 0xF02A,
 };
 
-// The version of every container record.
-inline constexpr uint16_t kContainerVersion = 0xF;
 inline constexpr uint32_t kDrawingRecordHeaderBytes = 8;
 // A picture store entry's body begins with a fixed part (the picture's kind, id, size and use
 // count); a BLIP held in the entry follows it.
@@ -51,8 +49,6 @@ struct DrawingRecord {
   uint16_t instance;
   uint16_t type;
   StreamWindow body;  // cut to what the enclosing window holds
-
-  bool isContainer() const { return version == kContainerVersion; }
 };
 
 // The next record of in, its body taken from in; false when no whole header is left.

@@ -46,9 +46,11 @@ struct W97EscherCtx {
   W97Handle pShapeAlloc;
   W97ShapeEntry* rgShape;  // the same block
   uint32_t cShape;
-  W97SpidIndex spidIndex;    // of rgShape
-  uint32_t fcDgContainer;    // the last drawing's
-  uint32_t fcSpgrContainer;  // the last group's
-  uint32_t fcBStore;         // 0: no picture store
+  W97SpidIndex spidIndex;  // of rgShape
+  // Where the last drawing, the last group and the picture store lie, for a reader that goes back
+  // to them; the shape table is built in one pass, and only the store's position is read again.
+  uint32_t fcDgContainer;
+  uint32_t fcSpgrContainer;
+  uint32_t fcBStore;  // 0: no picture store
   uint32_t lcbBStore;
 };

@@ -30,4 +30,5 @@ W97Fraction Convert16Dot16ToScaleFraction(int32_t v);
 // v × f, truncated toward zero and held to the 32-bit range.
 int32_t ScaleByFraction(const W97Fraction* f, int32_t v);
 W97Fraction SumOfFractions(const W97Fraction* a, const W97Fraction* b);
+// a - b. No crop or scale of the filter needs it yet; it is the sum's counterpart for one that does.
 W97Fraction DifferenceOfFractions(const W97Fraction* a, const W97Fraction* b);

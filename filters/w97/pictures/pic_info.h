@@ -10,6 +10,8 @@ struct W97PicInfo {
   uint32_t lcb;
   uint16_t cbHeader;
   uint16_t mm;
+  // The metafile's extents, handle and window, stored as the header gives them for a host-side
+  // reader of the metafile; the filter sends none of them.
   uint16_t xExt;
   uint16_t yExt;
   uint16_t hMF;

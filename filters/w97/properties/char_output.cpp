@@ -175,7 +175,7 @@ void SendComplexScript(const CHP& chp, Changes& changes, W97Proc* proc) {
   SOEndTag(TagBidiGroup, BidiGroupId, proc);
 }
 
-// Underline kinds the host has no code for (12 and above) still show as underlined.
+// Underline kinds the host has no code for (those after KulWave) still show as underlined.
 uint32_t HostUnderlineOf(uint16_t kul) {
   return kul < kulToHost.size() ? kulToHost[kul] : uint32_t{CharUnderlineSingle};
 }
@@ -183,7 +183,7 @@ uint32_t HostUnderlineOf(uint16_t kul) {
 void SendUnderline(const CHP& chp, W97Proc* proc) {
   if (AsInStyle(chp.kul)) {
     SendAsInStyle(CharUnderline, chp, proc);
-  } else if (chp.kul == 0) {
+  } else if (chp.kul == KulNone) {
     // Only the four common kinds are switched off; the host ends the further kinds itself.
     for (uint32_t code : {CharUnderlineSingle, CharUnderlineWords, CharUnderlineDouble, CharUnderlineDotted}) {
       SOSetAttribute(AttrToggle, code, ToggleOff, 0, proc);

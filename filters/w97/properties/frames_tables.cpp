@@ -11,6 +11,7 @@
 #include "properties/char_output.h"
 #include "properties/para_output.h"
 #include "reader/bookmarks.h"
+#include "reader/headers.h"
 #include "structure/story.h"
 
 namespace {
@@ -51,8 +52,6 @@ constexpr uint8_t kWrAround = 2;
 // Bit 15 of wHeightAbs: the height is a minimum.
 constexpr uint16_t kHeightAtLeast = 0x8000;
 constexpr uint16_t kHeightMask = 0x7FFF;
-
-bool HeadersPending(W97Proc* proc) { return InMainStory(proc) && proc->resume.sep.grpfIhdt != 0; }
 
 bool AnyFrameField(const PAP& pap) {
   return pap.wr != 0 || pap.pcHorz != 0 || pap.pcVert != 0 || pap.dxaAbs != 0 || pap.dyaAbs != 0 ||

@@ -6,13 +6,10 @@
 
 struct W97Proc;
 
-// The bits of the limit word that the driver reads.
-enum FormattingToApply : uint16_t {
-  ApplyRun = 0x1000,
-  ApplyParagraph = 0x2000,
-};
-
+// flags: the limit word's ApplyParagraph and ApplyRun bits (LimitKind), which say what to apply.
 void modifier_processor(uint16_t flags, W97Proc* proc);
 void prm_processor(uint16_t groupMask, uint16_t prm, W97Proc* proc);
-// 1 when the paragraph exception of cb bytes at papx (style index first) ends a table row.
+// 1 when the paragraph exception of cb bytes at papx (style index first) ends a table row; a row
+// position it gives goes to the current paragraph. For a caller that holds one exception and asks
+// about it alone: the driver's own look-ahead reads the exceptions it walks directly.
 uint16_t SprmReadAheadForTtp(int16_t cb, const uint8_t* papx, W97Proc* proc);

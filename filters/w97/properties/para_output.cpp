@@ -11,7 +11,6 @@
 #include "properties/frames_tables.h"
 #include "properties/list_output.h"
 #include "properties/text_flow.h"
-#include "reader/limits.h"
 #include "structure/story.h"
 #include "tables/alignment.h"
 #include "tables/tabs.h"

@@ -17,6 +17,7 @@
 #include "properties/sprm_interpreter.h"
 #include "properties/sprm_walk.h"
 #include "structure/story.h"
+#include "tables/character.h"
 
 namespace {
 
@@ -75,14 +76,14 @@ struct UnderlineFold {
   uint8_t folded;
 };
 constexpr auto kUnderlineFolds = std::to_array<UnderlineFold>({
-    {20, 4},
-    {23, 7},
-    {25, 9},
-    {26, 10},
-    {27, 11},
-    {39, 7},
-    {43, 11},
-    {55, 7},
+    {KulDottedHeavy, KulDotted},
+    {KulDashHeavy, KulDash},
+    {KulDotDashHeavy, KulDotDash},
+    {KulDotDotDashHeavy, KulDotDotDash},
+    {KulWaveHeavy, KulWave},
+    {KulDashLong, KulDash},
+    {KulWaveDouble, KulWave},
+    {KulDashLongHeavy, KulDash},
 });
 
 void ApplyUnderline(W97Story& story, uint8_t kul) {

@@ -23,7 +23,9 @@ inline constexpr uint32_t kListStartsWithStyle = 0x1;
 
 void sprmdefs(uint32_t groupMask, uint32_t len, const uint8_t* grpprl, uint32_t flags, W97Proc* proc);
 
-// Applies the paragraph list stored at fcInData of the "Data" stream.
+// Applies the paragraph list stored at fcInData of the "Data" stream, for a caller outside the
+// interpreter that holds such a position. The interpreter's own sprmPHugePapx counts how deep the
+// lists nest, and so goes through ApplyHugeParagraphList.
 void hugepapx_parser(uint32_t fcInData, W97Proc* proc);
 
 // The row's cell-shading list (sprmTDefTableShd) is a copy owned by the row record: a later

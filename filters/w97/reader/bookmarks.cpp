@@ -9,7 +9,6 @@
 #include "frame/host_calls.h"
 #include "frame/proc.h"
 #include "reader/fields.h"
-#include "reader/limits.h"
 #include "structure/plc_windows.h"
 #include "structure/story.h"
 #include "structure/sttbf.h"

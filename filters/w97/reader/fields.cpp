@@ -20,7 +20,6 @@
 #include "reader/field_symbols.h"
 #include "reader/field_types.h"
 #include "reader/instruction_text.h"
-#include "reader/limits.h"
 #include "reader/read_call.h"
 #include "structure/story.h"
 #include "tables/field_keywords.h"

@@ -50,24 +50,12 @@ bool EnterPendingTextBox(ReadCall* call, W97Proc* proc) {
   return true;
 }
 
-// Headers and footers with entries left to read.
-bool HeadersPending(W97Proc* proc) {
-  const DocState& doc = proc->doc;
-  ResumeState& resume = proc->resume;
-  if (resume.sep.grpfIhdt == 0) return false;
-  if (doc.pStoryHdr != nullptr && resume.cHddEntry < doc.noteHdd.cEntries) return true;
-  // The header table has no entry left: nothing is pending any more, and frames and tables are no
-  // longer held back for headers.
-  resume.sep.grpfIhdt = 0;
-  return false;
-}
-
 // The section's pending headers and footers come before the main story's next character, each
 // declared first; the note separators before them are entered without a declaration.
 bool EnterPendingHeader(ReadCall* call, W97Proc* proc) {
   DocState& doc = proc->doc;
   ResumeState& resume = proc->resume;
-  if (!InMainStory(proc) || !HeadersPending(proc)) return false;
+  if (!HeadersPending(proc)) return false;
   if (resume.cNoteSepLeft == 0) {
     const int32_t kind = PutPageSubdocFormat(&resume.sep.grpfIhdt, proc);
     if (kind == kHdrFtrSkipped) {

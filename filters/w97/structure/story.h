@@ -34,6 +34,26 @@ enum StoryLevel : uint32_t {
   kStoryLevels,
 };
 
+// The kinds of the reading limit in grfLimit: what changes at the nearest position at which the
+// reader stops (a piece or buffer end has no bit). The limit handling adds the last two as it
+// loads a new run or paragraph, and the formatting-change driver reads them.
+enum LimitKind : uint16_t {
+  LimitRun = 0x0001,
+  LimitParagraph = 0x0002,
+  LimitSection = 0x0004,
+  LimitAnnotationRef = 0x0008,
+  LimitEndnoteRef = 0x0010,
+  LimitFootnoteRef = 0x0020,
+  LimitDrawnObject = 0x0040,
+  LimitBookmarkStart = 0x0080,
+  LimitBookmarkEnd = 0x0100,
+  LimitField = 0x0400,
+  ApplyRun = 0x1000,
+  ApplyParagraph = 0x2000,
+};
+// The limits at which the reading enters a note or an annotation.
+inline constexpr uint16_t kNoteReferenceLimits = LimitAnnotationRef | LimitEndnoteRef | LimitFootnoteRef;
+
 // The field of fcFldData that holds no position.
 inline constexpr uint32_t kNoFieldData = 0xFFFFFFFF;
 
@@ -96,7 +116,7 @@ struct W97Story {
   uint32_t cpLim;
   uint32_t cpBase;
   uint32_t dcpFirstPiece;
-  uint16_t grfLimit;
+  uint16_t grfLimit;  // LimitKind bits
   uint32_t chpChangeMask;
   uint32_t chpChangeMask2;
   uint32_t chpChangeMaskDeferred;

@@ -13,19 +13,45 @@ inline constexpr std::array<uint8_t, 4> toggleToHost = {ToggleOff, ToggleOn, Tog
 
 constexpr uint32_t ToggleValueOf(uint8_t b) { return toggleToHost[((b >> 6) | (b & 1)) & 3]; }
 
-// Word's underline kinds 0 to 11 as the host's attribute codes; kinds 0 and 8 have none. A run
-// whose underline is removed switches the four main kinds off instead.
-inline constexpr std::array<uint16_t, 12> kulToHost = {
-    CharNoAttribute,          // 0 none
-    CharUnderlineSingle,      // 1 single
-    CharUnderlineWords,       // 2 words only
-    CharUnderlineDouble,      // 3 double
-    CharUnderlineDotted,      // 4 dotted
-    CharUnderlineHidden,      // 5 hidden
-    CharUnderlineThick,       // 6 thick
-    CharUnderlineDash,        // 7 dash
-    CharNoAttribute,          // 8
-    CharUnderlineDotDash,     // 9 dot dash
-    CharUnderlineDotDotDash,  // 10 dot dot dash
-    CharUnderlineWave,        // 11 wave
+// Word's underline kinds (CHP.kul). The first twelve have host codes; the heavy, long-dash and
+// double-wave kinds that later writers added have none, and are folded onto a near kind when they
+// are read.
+enum Kul : uint8_t {
+  KulNone = 0,
+  KulSingle = 1,
+  KulWordsOnly = 2,
+  KulDouble = 3,
+  KulDotted = 4,
+  KulHidden = 5,
+  KulThick = 6,
+  KulDash = 7,
+  KulDot = 8,
+  KulDotDash = 9,
+  KulDotDotDash = 10,
+  KulWave = 11,
+  KulDottedHeavy = 20,
+  KulDashHeavy = 23,
+  KulDotDashHeavy = 25,
+  KulDotDotDashHeavy = 26,
+  KulWaveHeavy = 27,
+  KulDashLong = 39,
+  KulWaveDouble = 43,
+  KulDashLongHeavy = 55,
+};
+
+// Word's underline kinds KulNone to KulWave as the host's attribute codes; KulNone and KulDot have
+// none. A run whose underline is removed switches the four main kinds off instead.
+inline constexpr std::array<uint16_t, KulWave + 1> kulToHost = {
+    CharNoAttribute,          // KulNone
+    CharUnderlineSingle,      // KulSingle
+    CharUnderlineWords,       // KulWordsOnly
+    CharUnderlineDouble,      // KulDouble
+    CharUnderlineDotted,      // KulDotted
+    CharUnderlineHidden,      // KulHidden
+    CharUnderlineThick,       // KulThick
+    CharUnderlineDash,        // KulDash
+    CharNoAttribute,          // KulDot
+    CharUnderlineDotDash,     // KulDotDash
+    CharUnderlineDotDotDash,  // KulDotDotDash
+    CharUnderlineWave,        // KulWave
 };
