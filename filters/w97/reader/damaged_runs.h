@@ -23,8 +23,8 @@ struct W97Proc;
 //   instruction the field's data, in its result the picture or object that the field shows.
 // Every other character of such a run is text: nothing says that it is more.
 enum class DamagedRunChar : uint8_t {
-  AsItsRun,        // the run says what it is: a sound page's character, or one nothing names
-  Special,         // the special character of its code
+  AsItsRun,  // the run says what it is: a sound page's character, or one nothing names
+  Special,   // the special character of its code
   // A note's automatic number, of the note whose table lists the mark: the character style that
   // tells a footnote's mark from an endnote's in a sound run is lost with the page.
   FootnoteNumber,
