@@ -88,9 +88,9 @@ DamagedRunChar SpecialIf(bool fListed) { return fListed ? DamagedRunChar::Specia
 
 }  // namespace
 
-DamagedRunChar DamagedRunCharNext(const ReadCall* call, W97Proc* proc) {
+DamagedRunChar DamagedRunCharLookedUp(const ReadCall* call, W97Proc* proc) {
   const W97Story& story = *proc->doc.pCurStory;
-  if (story.fkpChpx.fSubstitute == 0 || !CharLeft(call, proc)) return DamagedRunChar::AsItsRun;
+  if (!CharLeft(call, proc)) return DamagedRunChar::AsItsRun;
   if (FieldCharOfDamagedRunNext(call, proc)) return DamagedRunChar::Special;
   const uint32_t cp = CpOfNextChar(call, story);
   switch (PeekChar(call, story)) {

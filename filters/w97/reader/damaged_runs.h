@@ -7,8 +7,10 @@
 
 #include <cstdint>
 
+#include "frame/proc.h"
+#include "structure/story.h"
+
 struct ReadCall;
-struct W97Proc;
 
 // What the next character of the current story is, when its run lies on a damaged character page
 // and something other than the run says:
@@ -34,4 +36,12 @@ enum class DamagedRunChar : uint8_t {
   PictureWithoutLocation,
 };
 
-DamagedRunChar DamagedRunCharNext(const ReadCall* call, W97Proc* proc);
+// The look-up for a run of a damaged page.
+DamagedRunChar DamagedRunCharLookedUp(const ReadCall* call, W97Proc* proc);
+
+// The reader asks at every character that is not plain text and at every special one, so the
+// answer for a sound page's run costs no call.
+inline DamagedRunChar DamagedRunCharNext(const ReadCall* call, W97Proc* proc) {
+  if (proc->doc.pCurStory->fkpChpx.fSubstitute == 0) return DamagedRunChar::AsItsRun;
+  return DamagedRunCharLookedUp(call, proc);
+}
