@@ -203,6 +203,7 @@ class DocumentProperties : public testing::Test {
 
   std::string Read() {
     recorder.events.clear();
+    recorder.damageSites.clear();
     HandleOLEDocumentProperties(proc);
     return recorder.Render();
   }
@@ -691,6 +692,7 @@ TEST_F(DocumentProperties, OverlappingValuesAndSectionsCostNoMoreThanTheStreamHo
     EXPECT_LE(text.size(), kCharactersPerStreamByte * stream.size());
     EXPECT_EQ(text.substr(0, title.size()), std::u16string(title.begin(), title.end()));
     EXPECT_EQ(recorder.Of("SOReportError").size(), 1u);
+    EXPECT_EQ(recorder.damageSites, std::vector<DamageSite>{DamagePropertySet});
     ExpectBalancedTags(recorder);
   }
 }

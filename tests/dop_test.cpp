@@ -143,6 +143,7 @@ TEST(Dop, TheBytesOfAShortDopCountAsZeroNotAsTheBuffersOldContents) {
   PutU16(dop, IbDxaTab, 360);
   ReadDop(s, dop, kWord97DopBytes);
   EXPECT_EQ(s.errors, std::vector<uint32_t>{ErrorDamagedData});
+  EXPECT_EQ(s.damageSites, std::vector<DamageSite>{DamageDopShort});
   EXPECT_EQ(s.doc.fFacingPages, 1);
   EXPECT_EQ(s.doc.dxaTab, 360);
   EXPECT_EQ(s.doc.dxaHotZ, kDefaultTwips);
@@ -170,6 +171,7 @@ TEST(Dop, ADopLongerThanTheWorkBufferIsReportedAndReadAsFarAsItFits) {
   StructureInstance s;
   ReadDop(s, FullDop(1200), 1200);
   EXPECT_EQ(s.errors, std::vector<uint32_t>{ErrorDamagedData});
+  EXPECT_EQ(s.damageSites, std::vector<DamageSite>{DamageDopShort});
   EXPECT_EQ(s.doc.dxaTab, 360);
   EXPECT_EQ(s.doc.nfcEdnRef, 2u);
 }

@@ -208,11 +208,12 @@ TEST(HyperlinkObjects, ADamagedObjectMakesNoLinkAndTheResultIsStillDelivered) {
 }
 
 TEST(HyperlinkObjects, AnUnusableHeaderSizeIsReported) {
-  const Recorder text = TextCalls(
-      ReadThrough(HyperlinkField(EncodeHyperlinkObject({.parts = UrlMoniker(u"http://x.org/"), .headerHighWord = 9})))
-          .recorder);
+  const ReadOutcome read =
+      ReadThrough(HyperlinkField(EncodeHyperlinkObject({.parts = UrlMoniker(u"http://x.org/"), .headerHighWord = 9})));
+  const Recorder text = TextCalls(read.recorder);
   EXPECT_EQ(LinksOf(text), std::vector<Link>{});
   EXPECT_EQ(Only(text, {"SOReportError"}).Render(), "SOReportError(1)\n");
+  EXPECT_EQ(read.recorder.damageSites, std::vector<DamageSite>{DamageHyperlinkRecord});
 }
 
 TEST(HyperlinkObjects, WithoutADataStreamTheFieldHasNoLink) {

@@ -357,6 +357,7 @@ TEST(DamagedPage, IsReplacedByItsBinsRangeAsOneRunWithoutAnException) {
     EXPECT_EQ(bins.cache.fcFirst, kDamagedFirst);
     EXPECT_EQ(bins.cache.fcLast, kDamagedLim);
     EXPECT_EQ(bins.raw.damageReports, 1);
+    EXPECT_EQ(bins.raw.damageSites, std::vector<DamageSite>{DamageFkpPage});
 
     // Stepping off it leads to the next bin's page, read as if nothing had happened.
     StepRun(&bins.cache);
@@ -372,6 +373,7 @@ TEST(DamagedPage, IsReplacedByItsBinsRangeAsOneRunWithoutAnException) {
     load_fkp(&other, kDamagedLim - 1, bins.Bins(), bins.fcPlus4, bins.raw.proc);
     EXPECT_EQ(CursorOf(other), (Cursor{kDamagedLim, 0, 1}));
     EXPECT_EQ(bins.raw.damageReports, 1);
+    EXPECT_EQ(bins.raw.damageSites, std::vector<DamageSite>{DamageFkpPage});
   }
 }
 
@@ -413,6 +415,7 @@ TEST(DamagedPage, EachIsReportedOnceWhateverTheirNumber) {
       EXPECT_EQ(CursorOf(cache), (Cursor{fcs[i + 1], 0, 1}));
     }
     EXPECT_EQ(raw.damageReports, static_cast<int>(kDamagesKept));
+    EXPECT_EQ(raw.damageSites, std::vector<DamageSite>(kDamagesKept, DamageFkpPage));
   }
 }
 

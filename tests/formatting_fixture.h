@@ -41,6 +41,7 @@ class FormattingInstance {
   std::string Sent() {
     std::string sent = recorder.Render();
     recorder.events.clear();
+    recorder.damageSites.clear();
     return sent;
   }
 

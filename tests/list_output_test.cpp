@@ -46,8 +46,10 @@ class Lists : public ::testing::Test {
     in.story.fkpPapx.bxApplied = 7;
     in.story.papChangeMask = mask;
     SetParaAttributes(&in.pap, in.proc);
+    damageSites = in.recorder.damageSites;
     return in.Sent();
   }
+  std::vector<DamageSite> damageSites;  // those of the last Send
 };
 
 TEST_F(Lists, AParagraphTakesItsOverridesListAndItsLevel) {
@@ -191,6 +193,7 @@ TEST_F(LevelOverrides, AReplacementLevelThatNamesItsOwnOverrideIsSentOnce) {
 TEST_F(LevelOverrides, AnOverrideBeyondTheTableStreamIsDamage) {
   overrides[1].rgfcLfoLvl[2] = 4096;
   EXPECT_EQ(Send(1, 2), "SOSetAttribute(28,0,0x80000003,0)\nSOReportError(1)\nSOSetAttribute(93,10,2,1)\n");
+  EXPECT_EQ(damageSites, std::vector<DamageSite>{DamageLfoLevel});
 }
 
 // Word 6 numbering: the paragraph's ANLD describes its number.

@@ -216,6 +216,7 @@ TEST(ModifierDriver, AModifierNamingAMissingPropertyListIsDamageReportedOnce) {
                       .paragraph();
   const ReadOutcome outcome = ReadThrough(doc);
   EXPECT_EQ(outcome.recorder.Of("SOReportError").size(), 1u);
+  EXPECT_EQ(outcome.recorder.damageSites, std::vector<DamageSite>{DamageMissingPrc});
   EXPECT_EQ(TextCalls(outcome.recorder).Text(), u"a b cd");
   EXPECT_TRUE(Where(outcome.recorder, [](const Event& e) {
                 return e.call == "SOSetAttribute" && e.args[0] == AttrToggle;

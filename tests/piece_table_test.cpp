@@ -328,6 +328,7 @@ TEST(PieceTable, AShortReadDeliversOnlyTheWholeCharactersRead) {
   EXPECT_LE(main.ichPieceEnd, main.cchBuf);
   EXPECT_EQ(BufferBytes(main, 50), FileBytes(0x600, 50));
   EXPECT_EQ(d.s.errors, std::vector<uint32_t>{ErrorDamagedData});
+  EXPECT_EQ(d.s.damageSites, std::vector<DamageSite>{DamageTextShort});
 }
 
 TEST(PieceTable, TextBeforeTheFirstTextByteIsReportedAndStillRead) {
@@ -338,6 +339,7 @@ TEST(PieceTable, TextBeforeTheFirstTextByteIsReportedAndStillRead) {
   d.GivePieces(main, 0);
   d.ReadAt(main, 0);
   EXPECT_EQ(d.s.errors, std::vector<uint32_t>{ErrorDamagedData});
+  EXPECT_EQ(d.s.damageSites, std::vector<DamageSite>{DamagePieceBeforeText});
   EXPECT_EQ(main.cchBuf, 10u);
   EXPECT_EQ(BufferBytes(main, 20), FileBytes(0x100, 20));
 }
@@ -347,10 +349,11 @@ TEST(PieceTable, TextThatCannotBeReachedIsReportedAndNothingIsDelivered) {
     std::string name;
     std::vector<Piece> pieces;
     uint32_t iPcdBase;  // the window's base as the reader left it
+    DamageSite site;
   };
   const std::vector<Case> cases = {
-      {"16-bit text beyond any seek", {{10, 0xBFFFFF00}}, 0},
-      {"a base past the story's last piece", {{10, 0x600}, {10, 0x700}}, 3},
+      {"16-bit text beyond any seek", {{10, 0xBFFFFF00}}, 0, DamagePieceOutsideText},
+      {"a base past the story's last piece", {{10, 0x600}, {10, 0x700}}, 3, DamagePastLastPiece},
   };
   for (const Case& c : cases) {
     PieceDoc d;
@@ -363,6 +366,7 @@ TEST(PieceTable, TextThatCannotBeReachedIsReportedAndNothingIsDelivered) {
     EXPECT_EQ(main.ichPieceEnd, 0u) << c.name;
     EXPECT_LE(main.iPcdCur, main.cPcdLoaded) << c.name;
     EXPECT_EQ(d.s.errors, std::vector<uint32_t>{ErrorDamagedData}) << c.name;
+    EXPECT_EQ(d.s.damageSites, std::vector<DamageSite>{c.site}) << c.name;
   }
 }
 

@@ -269,6 +269,7 @@ TEST_F(Sections, MoreColumnsThanWordHasAreDamage) {
   in.resume.sep = W97Sep{};
   sep_processor(0, 1, in.proc);
   EXPECT_EQ(in.recorder.Of("SOReportError").size(), 1u);
+  EXPECT_EQ(in.recorder.damageSites, std::vector<DamageSite>{DamageColumnCount});
   EXPECT_EQ(in.recorder.Of("SOBeginColumns")[0].record[2], 45u);
   EXPECT_EQ(in.recorder.Of("SOPutColumn").size(), 45u);
 }
@@ -292,7 +293,10 @@ TEST_F(Sections, DamagedSectionTablesAndExceptionsAreReportedAndReadAsFarAsTheyG
   const Bytes sprms = Exception({Sprm(sprmSVjc, 1)});
   word.insert(word.end(), sprms.begin(), sprms.end());
   in.raw.SetWordDocument(word);
-  const std::string cut = First();
+  in.resume.sep = W97Sep{};
+  sep_processor(0, 1, in.proc);
+  EXPECT_EQ(in.recorder.damageSites, std::vector<DamageSite>{DamageSepxCutShort});
+  const std::string cut = in.Sent();
   EXPECT_NE(cut.find("SOReportError(1)\n"), std::string::npos);
   EXPECT_NE(cut.find("SOSetAttribute(38,0,0x30000,0)\n"), std::string::npos);
 
@@ -300,8 +304,8 @@ TEST_F(Sections, DamagedSectionTablesAndExceptionsAreReportedAndReadAsFarAsTheyG
   const struct {
     uint32_t fcSepx;
     uint16_t cb;
-    size_t reports;
-  } cases[] = {{0x10000, 2, 1}, {kFirstSepx, 1024, 0}};
+    std::vector<DamageSite> sites;
+  } cases[] = {{0x10000, 2, {DamageSepxUnreadable}}, {kFirstSepx, 1024, {}}};
   for (const auto& c : cases) {
     Give({{10, Bytes{}}});
     Bytes table;
@@ -317,7 +321,8 @@ TEST_F(Sections, DamagedSectionTablesAndExceptionsAreReportedAndReadAsFarAsTheyG
     in.raw.SetWordDocument(doc);
     in.resume.sep = W97Sep{};
     sep_processor(0, 1, in.proc);
-    EXPECT_EQ(in.recorder.Of("SOReportError").size(), c.reports) << c.fcSepx;
+    EXPECT_EQ(in.recorder.Of("SOReportError").size(), c.sites.size()) << c.fcSepx;
+    EXPECT_EQ(in.recorder.damageSites, c.sites) << c.fcSepx;
     EXPECT_EQ(in.resume.sep.xaPage, 12240);
     in.Sent();
   }
@@ -328,6 +333,7 @@ TEST_F(Sections, DamagedSectionTablesAndExceptionsAreReportedAndReadAsFarAsTheyG
   in.resume.iSedCur = 8;
   sep_processor(1, 0, in.proc);
   EXPECT_EQ(in.recorder.Of("SOReportError").size(), 1u);
+  EXPECT_EQ(in.recorder.damageSites, std::vector<DamageSite>{DamageSectionLimit});
   EXPECT_EQ(in.resume.cpSedLim, 5000u);
 }
 

@@ -188,6 +188,7 @@ TEST(SectionStart, ReportsADamagedHeaderOnceAndAMissingPieceTableEachTime) {
     ASSERT_EQ(host.Section(), 0);
     EXPECT_EQ(host.recorder.Of("SOReportError").size(), 1u);
     EXPECT_EQ(host.recorder.events.at(1).call, "SOReportError") << "right after the section is announced";
+    EXPECT_EQ(host.recorder.damageSites, std::vector<DamageSite>{DamageHeaderTable});
     host.recorder.events.clear();
     ASSERT_EQ(host.Section(), 0);
     EXPECT_EQ(host.recorder.Of("SOReportError").size(), 0u);
@@ -198,8 +199,10 @@ TEST(SectionStart, ReportsADamagedHeaderOnceAndAMissingPieceTableEachTime) {
     ASSERT_EQ(host.Open(Doc().text("x").paragraph().fibPair(FibPair::Clx, 0, 0).build()), VwOpenOk);
     for (int call = 0; call < 2; ++call) {
       host.recorder.events.clear();
+      host.recorder.damageSites.clear();
       ASSERT_EQ(host.Section(), 0);
       EXPECT_EQ(host.recorder.Of("SOReportError").size(), 1u);
+      EXPECT_EQ(host.recorder.damageSites, std::vector<DamageSite>{DamageMissingClx});
       EXPECT_FALSE(host.recorder.Of("SOSetAttribute").empty()) << "the later steps still run";
     }
   }

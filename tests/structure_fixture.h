@@ -15,6 +15,7 @@
 #include "frame/open_close.h"
 #include "frame/proc.h"
 #include "support/memory_file.h"
+#include "support/raw_instance.h"
 #include "w97filter/records.h"
 
 inline void PutU16(std::vector<uint8_t>& bytes, size_t at, uint16_t value) {
@@ -37,7 +38,8 @@ class StructureInstance {
  public:
   W97Proc* proc;
   DocState& doc;
-  std::vector<uint32_t> errors;  // SOReportError codes, in order
+  std::vector<uint32_t> errors;         // SOReportError codes, in order
+  std::vector<DamageSite> damageSites;  // the site of each ErrorDamagedData, in order
   std::vector<NotePlacement> notePlacements;
 
   StructureInstance() : proc(static_cast<W97Proc*>(calloc(1, sizeof(W97Proc)))), doc(proc->doc) {
@@ -67,7 +69,11 @@ class StructureInstance {
   FileObject* tableStream_ = nullptr;
 
   static StructureInstance* Of(SOUserWord user1) { return reinterpret_cast<StructureInstance*>(user1); }
-  static void ReportError(uint32_t code, SOUserWord user1, SOUserWord) { Of(user1)->errors.push_back(code); }
+  static void ReportError(uint32_t code, SOUserWord user1, SOUserWord) {
+    StructureInstance* s = Of(user1);
+    s->errors.push_back(code);
+    if (code == ErrorDamagedData) s->damageSites.push_back(LastDamageSite(s->proc));
+  }
   static void SetNoteFormat(uint32_t which, const SONoteFormatDesc* format, uint32_t, SOUserWord user1, SOUserWord) {
     Of(user1)->notePlacements.push_back({which, *format});
   }

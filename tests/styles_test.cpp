@@ -288,6 +288,7 @@ TEST(Styles, ADamagedDefinitionIsReadNoFurtherThanItsBytes) {
     s.doc.lcbStshf = fcNameCount - kCbStdBase - s.doc.fcStshf;
     ASSERT_EQ(s.SendStylesheet(), 0);
     EXPECT_EQ(s.recorder.Of("SOReportError").size(), 1u) << "a definition that no window reaches is damaged";
+    EXPECT_EQ(s.recorder.damageSites, std::vector<DamageSite>{DamageStyleOutsideSheet});
   }
   {
     SCOPED_TRACE("a name of 300 units");

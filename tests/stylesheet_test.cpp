@@ -108,6 +108,7 @@ TEST(Stylesheet, ACountOfStylesBeyondWhatTheStylesheetHoldsIsCutToIt) {
   s.Patch(s.doc.fcStshf + kIbCstd, {0xFE, 0x0F});  // 4094 styles
   ASSERT_EQ(s.SendStylesheet(), 0);
   EXPECT_EQ(s.recorder.Render().rfind(Line("SOReportError(1)"), 0), 0u) << "reported before anything is sent";
+  EXPECT_EQ(s.recorder.damageSites, std::vector<DamageSite>{DamageStyleCount});
   // Each slot takes its length word at least: after the 20 bytes of header and length word, the
   // stylesheet holds no more slots than half its remaining bytes.
   EXPECT_EQ(s.doc.cstd, (s.doc.lcbStshf - 20) / 2);

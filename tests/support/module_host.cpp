@@ -106,7 +106,7 @@ constexpr size_t kSaveStateWords = VwSaveStateBytes / sizeof(uint32_t);
 
 HostedFilter::HostedFilter() {
   std::string error;
-  if (!LoadFilterModule(W97_MODULE_PATH, &module_, &error)) {
+  if (!LoadFilterModule(W97_SITES_MODULE_PATH, &module_, &error)) {
     ADD_FAILURE() << "cannot load the filter module: " << error;
     return;
   }
@@ -116,6 +116,7 @@ HostedFilter::HostedFilter() {
     return;
   }
   AttachRecorder(instance_.proc, &recorder, module_.setSoRtn, module_.setUser);
+  recorder.sink.siteSource = instance_.proc;
 }
 
 HostedFilter::~HostedFilter() {
@@ -142,6 +143,7 @@ int32_t HostedFilter::Open(std::vector<uint8_t> bytes, const HostOptions& option
   memset(info.szFormatName, kUnwrittenName, sizeof info.szFormatName);
 
   AttachRecorder(instance_.proc, &recorder, module_.setSoRtn, module_.setUser);
+  recorder.sink.siteSource = instance_.proc;
   for (const int16_t id : options.unregistered) module_.setSoRtn(id, nullptr, instance_.proc);
   openResult_ = module_.streamOpen(&file_->object, fileId, 0, &info, instance_.proc);
   return openResult_;

@@ -1,7 +1,7 @@
 // A host over the real loadable module, for tests that go in through the routine table: it loads
-// the module as a host does, binds one instance with a recording host attached, opens documents
-// held in memory through the stand-in host's file objects, and closes everything again, checking
-// that the filter closed every object it opened and never closed the host's own.
+// the module, in the build that keeps the site of each damage report, as a host does, binds one instance with a
+// recording host attached, opens documents held in memory through the stand-in host's file objects, and closes
+// everything again, checking that the filter closed every object it opened and never closed the host's own.
 #pragma once
 
 #include <cstdint>

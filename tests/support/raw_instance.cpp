@@ -13,7 +13,9 @@ namespace {
 // The first host word carries the instance, as a host's own context.
 void CountReport(uint32_t errorCode, SOUserWord user1, SOUserWord) {
   auto* raw = reinterpret_cast<RawInstance*>(user1);  // NOLINT(performance-no-int-to-ptr)
-  if (errorCode == ErrorDamagedData) ++raw->damageReports;
+  if (errorCode != ErrorDamagedData) return;
+  ++raw->damageReports;
+  raw->damageSites.push_back(LastDamageSite(raw->proc));
 }
 
 void Replace(W97CharStream** stream, FileObject** file, std::vector<uint8_t> bytes) {

@@ -7,15 +7,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "frame/damage_sites.h"
 #include "frame/proc.h"
 #include "structure/story.h"
 
 struct FileObject;
 
+// The site of the last damaged-data report that the filter in this binary made on the block,
+// DamageNone before one; a test reads it as the report reaches the host.
+inline DamageSite LastDamageSite(const W97Proc* proc) { return static_cast<DamageSite>(proc->doc.lastDamageSite); }
+
 struct RawInstance {
   W97Proc* proc;
   W97Story* story;
   int damageReports = 0;
+  std::vector<DamageSite> damageSites;  // the site of each damaged-data report, in order
 
   RawInstance();
   ~RawInstance();

@@ -11,6 +11,7 @@
 #include "frame/host_calls.h"
 #include "frame/proc.h"
 #include "host/utf8.h"
+#include "support/raw_instance.h"
 #include "w97filter/records.h"
 
 namespace {
@@ -183,7 +184,11 @@ void RecorderSink::CheckHostWords(std::string_view call) {
 void RecorderSink::Take(const HostCall& call) {
   CheckHostWords(call.name);
   CheckContract(call);
-  if (recorder != nullptr) recorder->events.push_back(EventOf(call));
+  if (recorder == nullptr) return;
+  recorder->events.push_back(EventOf(call));
+  if (siteSource != nullptr && call.id == SOIdReportError && !call.args.empty() && call.args[0] == ErrorDamagedData) {
+    recorder->damageSites.push_back(LastDamageSite(siteSource));
+  }
 }
 
 void RecorderSink::TakeCharacters(std::span<const uint32_t> units) {
@@ -205,6 +210,7 @@ void AttachRecorder(W97Proc* proc, Recorder* recorder, VwSetSoRtnFn setSoRtn, Vw
   recorder->sink.recorder = recorder;
   recorder->sink.log.hostIds = &recorder->nextId;
   AttachCallLog(&recorder->sink.log, proc, setSoRtn, setUser);
+  recorder->sink.siteSource = setSoRtn == &VwSetSoRtn ? proc : nullptr;
 }
 
 void AttachRecorder(W97Proc* proc, Recorder* recorder) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/damage_sites.h"
 #include "host/call_log.h"
 #include "w97filter/routines.h"
 
@@ -41,6 +42,9 @@ class RecorderSink final : public CallSink {
   uint32_t AnswerBreak(uint32_t breakCode) override;
 
   Recorder* recorder = nullptr;  // where the events go, once attached
+  // The block whose damage sites are read as each damaged-data report arrives: one bound through
+  // the filter linked into the suite, which keeps them; none for a block of the loaded module.
+  const W97Proc* siteSource = nullptr;
   // The log that the instance's call-backs reach. It holds no character back, and draws the ids
   // that it writes back from the recorder's nextId.
   CallLog log{this, 1};
@@ -51,6 +55,8 @@ class RecorderSink final : public CallSink {
 
 struct Recorder {
   std::vector<Event> events;
+  // The site of each damaged-data report, in order, on a block of the filter linked into the suite.
+  std::vector<DamageSite> damageSites;
   // The answer to SOPutBreak(code); 0 by default.
   std::function<uint32_t(uint32_t code)> answerBreak;
   // What SORegisterString and SOBeginDescription write back: ids counting from 1, one sequence

@@ -412,7 +412,7 @@ void HandlePropertySetStream(const char* name, StreamHandler handler, W97Proc* p
       handler(PropertySetStream{.chars = chars, .cb = cb, .pfCutShort = &fCutShort, .pcbReadsLeft = &cbReadsLeft},
               proc);
     }
-    if (fCutShort) SOReportError(ErrorDamagedData, proc);
+    if (fCutShort) ReportDamage(DamagePropertySet, proc);
     VwCharToBlock(chars);
   } else {
     SOReportError(ErrorOutOfMemory, proc);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "frame/damage_sites.h"
 #include "frame/proc.h"
 #include "w97filter/callbacks.h"
 #include "w97filter/records.h"
@@ -103,6 +104,16 @@ inline void SOSetFontSize(uint32_t hps, W97Proc* p) { CallHost<SOSetFontSizeFn>(
 inline uint32_t SOPutBreak(uint32_t code, W97Proc* p) { return CallHost<SOPutBreakFn>(p, SOIdPutBreak, code, 0u); }
 inline void SOStartSection(W97Proc* p) { CallHost<SOStartSectionFn>(p, SOIdStartSection, 0u, 0u, 0u); }
 inline void SOReportError(uint32_t code, W97Proc* p) { CallHost<SOReportErrorFn>(p, SOIdReportError, code); }
+// Every report of damaged data goes through here. The host receives the same call in every build;
+// builds for tests and debugging (W97_DAMAGE_SITES) also keep the site, for a test to read.
+inline void ReportDamage(DamageSite site, W97Proc* p) {
+#ifdef W97_DAMAGE_SITES
+  p->doc.lastDamageSite = site;
+#else
+  static_cast<void>(site);
+#endif
+  SOReportError(ErrorDamagedData, p);
+}
 inline void SOSetFontIndex(uint32_t index, W97Proc* p) { CallHost<SOSetFontIndexFn>(p, SOIdSetFontIndex, index); }
 inline void SOSetFontByName(const char* name, W97Proc* p) {
   CallHost<SOSetFontByNameFn>(p, SOIdSetFontByName, FontByNameKind, name);

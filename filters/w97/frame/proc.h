@@ -231,6 +231,10 @@ struct DocState {
   // The last code page that a property set named was 1200: its strings of type 30 and its
   // dictionary names are UTF-16, and propCharset is CharsetUnicode.
   uint8_t fPropUtf16;
+
+  // The DamageSite of the last report of damaged data, DamageNone before one; written only in
+  // builds for tests and debugging, and kept in every build so that the layout is the same.
+  uint8_t lastDamageSite;
 };
 
 struct W97Proc {

@@ -98,7 +98,7 @@ void ApplyLevelOverride(uint32_t fcLfoLvl, uint8_t ilvl, W97Proc* proc) {
   const int flags = ReadByte(table);
   VwCharSeek(table, kCbLfolvlReserved, CharSeekCur);
   if (flags == kEndOfData) {
-    SOReportError(ErrorDamagedData, proc);
+    ReportDamage(DamageLfoLevel, proc);
   } else if ((flags & kLfolvlFormatting) != 0) {
     SendReplacementLevel(ilvl, proc);
   } else if ((flags & kLfolvlStartAt) != 0 && fcLfoLvl != proc->resume.fcLastRestart) {

@@ -89,7 +89,7 @@ void ApplySimplePrm(uint32_t groupMask, uint16_t prm, W97Proc* proc) {
 
 // A damaged modifier names a Prc that the CLX does not have. It is reported once a reading, as
 // every piece that carries it would otherwise report it again at each of its runs.
-void ReportMissingPrc(W97Proc* proc) { ReportDamageOnce(kMissingPrcDamage, proc); }
+void ReportMissingPrc(W97Proc* proc) { ReportDamageOnce(kMissingPrcDamage, DamageMissingPrc, proc); }
 
 // The table-stream position of the cbGrpprl word of Prc igrpprl: from the nearest indexed Prc,
 // fewer than prcIndexStride steps, or from the Prc found last when that lies between them. A

@@ -73,8 +73,8 @@ bool ReadTableLong(uint64_t position, uint32_t* value, W97Proc* proc) {
 
 enum class Damage { Report, Quiet };
 
-void ReportDamage(Damage damage, W97Proc* proc) {
-  if (damage == Damage::Report) SOReportError(ErrorDamagedData, proc);
+void ReportUnlessQuiet(Damage damage, DamageSite site, W97Proc* proc) {
+  if (damage == Damage::Report) ReportDamage(site, proc);
 }
 
 // A section's exception, loaded into the work buffer; absent when the section has none, when it
@@ -89,20 +89,20 @@ SectionException LoadSectionException(uint32_t iSed, Damage damage, W97Proc* pro
   const SectionException none{.present = false, .grpprl = {}};
   uint32_t fcSepx = 0;
   if (!ReadTableLong(PlcItemPosition(SectionTable(doc), iSed) + kSedFcSepx, &fcSepx, proc)) {
-    ReportDamage(damage, proc);
+    ReportUnlessQuiet(damage, DamageSectionEntry, proc);
     return none;
   }
   if (fcSepx == kNoSepx) return none;
   std::array<uint8_t, kCbSepxCount> count{};
   if (!ReadExactly(doc.hWordDocument, fcSepx, count.data(), count.size())) {
-    ReportDamage(damage, proc);
+    ReportUnlessQuiet(damage, DamageSepxUnreadable, proc);
     return none;
   }
   const uint32_t cb = ByteCursor{count}.u16();
   if (cb >= kMaxSepxBytes || cb > doc.cbWorkBuf || doc.pWorkBuf == nullptr) return none;
   const int32_t got = W6ReadBlock(doc.hWordDocument, fcSepx + kCbSepxCount, doc.pWorkBuf, cb);
   // An exception cut by the end of the stream is applied as far as it goes.
-  if (got != static_cast<int32_t>(cb)) ReportDamage(damage, proc);
+  if (got != static_cast<int32_t>(cb)) ReportUnlessQuiet(damage, DamageSepxCutShort, proc);
   return {.present = true, .grpprl = {doc.pWorkBuf, got > 0 ? static_cast<size_t>(got) : 0}};
 }
 
@@ -124,7 +124,7 @@ void ReadSection(W97Proc* proc) {
   }
   uint32_t cpLim = 0;
   if (!ReadTableLong(PlcCpPosition(SectionTable(doc), uint64_t{resume.iSedCur} + 1), &cpLim, proc)) {
-    SOReportError(ErrorDamagedData, proc);
+    ReportDamage(DamageSectionLimit, proc);
     resume.cpSedLim = ccpText;
     return;
   }
@@ -233,7 +233,7 @@ bool ColumnsChange(const W97Sep& sep, const W97Sep& old, W97Proc* proc) {
 uint32_t ColumnCount(const W97Sep& sep, W97Proc* proc) {
   const uint32_t count = uint32_t{sep.ccolM1} + 1;
   if (count <= kMaxColumns) return count;
-  SOReportError(ErrorDamagedData, proc);
+  ReportDamage(DamageColumnCount, proc);
   return kMaxColumns;
 }
 

@@ -319,7 +319,7 @@ bool EnterHyperlinkData(HlinkWalk* walk, W97Proc* proc) {
   uint32_t p = CursorAt(walk->record, kHeaderSizeOffset).u32() + 1;
   if (p > kMaxHyperlinkRecord - kClassIdBytes) {
     if ((p & kHighWordMask) != kHighWordEight) {
-      SOReportError(ErrorDamagedData, proc);
+      ReportDamage(DamageHyperlinkRecord, proc);
       return false;
     }
     p &= kLowByteMask;

@@ -74,7 +74,7 @@ OneTimeWork SendListDefinitions(W97Proc* proc) {
 void SendStyles(W97Proc* proc) {
   DocState& doc = proc->doc;
   if (doc.lcbStshf == 0 || stsh_parser(proc) != 0) {
-    SOReportError(ErrorDamagedData, proc);
+    ReportDamage(DamageStylesheet, proc);
     return;
   }
   doc.cbStyleWork = 0;

@@ -132,7 +132,7 @@ PassEnd RunPass(ReadCall* call, W97Proc* proc) {
 // A document whose reading cannot advance is reported as damaged and ended where it stands, with
 // every run that it has begun ended, as at the end of its text.
 int32_t EndStuckDocument(ReadCall* call, W97Proc* proc) {
-  SOReportError(ErrorDamagedData, proc);
+  ReportDamage(DamageStalledReading, proc);
   EndReadingHere(call, proc);
   return VwReadEnd;
 }
@@ -160,8 +160,8 @@ int32_t RunLoop(ReadCall* call, W97Proc* proc) {
 // before it, left the parsers reading the end of data there: what they delivered is not the whole
 // document, and the host is told once for each stream.
 void ReportInputFailures(W97Proc* proc) {
-  if (TakeInputFailure(proc->doc.hWordDocument)) SOReportError(ErrorDamagedData, proc);
-  if (TakeInputFailure(proc->doc.hTableStream)) SOReportError(ErrorDamagedData, proc);
+  if (TakeInputFailure(proc->doc.hWordDocument)) ReportDamage(DamageMainStreamInput, proc);
+  if (TakeInputFailure(proc->doc.hTableStream)) ReportDamage(DamageTableStreamInput, proc);
 }
 
 int32_t ReadOneCall(FileObject* file, W97Proc* proc) {

@@ -75,7 +75,7 @@ RecordBytes ReadDop(W97Proc* proc) {
   int32_t cbRead = 0;
   if (cbWanted != 0) cbRead = W6ReadBlock(doc.hTableStream, doc.fcDop, doc.pWorkBuf, cbWanted);
   const uint32_t cbHeld = static_cast<uint32_t>(std::clamp<int32_t>(cbRead, 0, static_cast<int32_t>(cbWanted)));
-  if (cbHeld != doc.lcbDop) SOReportError(ErrorDamagedData, proc);
+  if (cbHeld != doc.lcbDop) ReportDamage(DamageDopShort, proc);
   return RecordBytes{std::span<const uint8_t>(doc.pWorkBuf, cbHeld)};
 }
 

@@ -219,7 +219,7 @@ void LoadPage(W97FkpCache* cache, W97Proc* proc) {
   // A short read leaves part of an older page in the buffer, so such a page is not used at all.
   if (cache->wanted.pn != 0 && ReadWholePage(cache, proc) && TakePage(cache)) return;
   HoldSubstitute(cache);
-  ReportDamageOnce(cache->wanted.pn, proc);
+  ReportDamageOnce(cache->wanted.pn, DamageFkpPage, proc);
 }
 
 void StartAtFirstRun(W97FkpCache* cache) {
@@ -277,7 +277,7 @@ uint32_t PiecesThrough(uint32_t iPcd) { return iPcd == UINT32_MAX ? UINT32_MAX :
 // read call that rebuilds its caches after a stop) reports nothing. A document with more damages
 // than are remembered has been told often enough: the ones beyond pass in silence rather than
 // risk being reported twice.
-void ReportDamageOnce(uint32_t key, W97Proc* proc) {
+void ReportDamageOnce(uint32_t key, DamageSite site, W97Proc* proc) {
   DocState& doc = proc->doc;
   ResumeState& reading = proc->resume;
   const uint32_t cKept = doc.cDamageKeys < kDamagesKept ? doc.cDamageKeys : kDamagesKept;
@@ -291,7 +291,7 @@ void ReportDamageOnce(uint32_t key, W97Proc* proc) {
     return;
   }
   reading.cDamageReports = static_cast<uint8_t>(i + 1);
-  SOReportError(ErrorDamagedData, proc);
+  ReportDamage(site, proc);
 }
 
 W97Bin prop_finder(W97BteWindow* bins, uint32_t fcPlcfBtePlus4, uint32_t fc, W97Proc* proc) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "frame/damage_sites.h"
 #include "structure/fkp_records.h"
 
 struct W97Proc;
@@ -28,8 +29,9 @@ W97Bin prop_finder(W97BteWindow* bins, uint32_t fcPlcfBtePlus4, uint32_t fc, W97
 void load_fkp(W97FkpCache* cache, uint32_t fc, W97BteWindow* bins, uint32_t fcPlcfBtePlus4, W97Proc* proc);
 
 // Reports damage of the document, known by a key (a formatting page's number, or
-// kMissingPrcDamage), once a reading: see the definition for how a repeated reading reports it.
-void ReportDamageOnce(uint32_t key, W97Proc* proc);
+// kMissingPrcDamage), once a reading, from the site that met it: see the definition for how a
+// repeated reading reports it.
+void ReportDamageOnce(uint32_t key, DamageSite site, W97Proc* proc);
 
 // The run cursor. A cache without runs answers FC limit 0 and BX 0 (no exception); the cursor
 // never leaves the page's last run, and cRunLeft 0 says that the page is used up: no run of it

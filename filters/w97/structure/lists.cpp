@@ -221,7 +221,7 @@ void SendLists(W97Proc* proc) {
       continue;
     }
     if (n != kListZero && VwCharTell(doc.hTableStream) >= fcStreamEnd) {
-      SOReportError(ErrorDamagedData, proc);
+      ReportDamage(DamageListTableShort, proc);
       proc->resume.iLstNext = doc.cLst + 1u;
       return;
     }

@@ -204,7 +204,7 @@ void piece_reader(uint32_t cchPieceLeft, uint32_t cchStoryLeft, W97Proc* proc) {
   story.cchBuf = 0;
   story.ichPieceEnd = 0;
   if (story.iPcdCur >= story.cPcdLoaded) {
-    SOReportError(ErrorDamagedData, proc);
+    ReportDamage(DamagePastLastPiece, proc);
     return;
   }
   story.fUnicode = PieceIsCompressed(story.rgFc[story.iPcdCur]) ? 0 : 1;
@@ -215,13 +215,13 @@ void piece_reader(uint32_t cchPieceLeft, uint32_t cchStoryLeft, W97Proc* proc) {
   uint64_t position = 0;
   if (!TextPosition(story, &position)) {
     story.ichPieceEnd = 0;
-    SOReportError(ErrorDamagedData, proc);
+    ReportDamage(DamagePieceOutsideText, proc);
     return;
   }
-  if (position < doc.fcMin) SOReportError(ErrorDamagedData, proc);
+  if (position < doc.fcMin) ReportDamage(DamagePieceBeforeText, proc);
   // A short read delivers only what was read: the buffer's older bytes are no text of this CP.
   story.cchBuf = ReadText(position, cchWanted, story, proc);
-  if (story.cchBuf < cchWanted) SOReportError(ErrorDamagedData, proc);
+  if (story.cchBuf < cchWanted) ReportDamage(DamageTextShort, proc);
   story.ichPieceEnd = std::min(story.ichPieceEnd, story.cchBuf);
 }
 

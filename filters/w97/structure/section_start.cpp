@@ -33,7 +33,7 @@ namespace {
 // The open dropped a table that reached beyond its stream; the host hears of it once.
 void ReportDamagedHeader(W97Proc* proc) {
   if (proc->doc.fDamagedHeader == 0) return;
-  SOReportError(ErrorDamagedData, proc);
+  ReportDamage(DamageHeaderTable, proc);
   proc->doc.fDamagedHeader = 0;
 }
 
@@ -67,7 +67,7 @@ void SendFontEntries(W97Proc* proc) {
   const std::span<uint16_t> units(reinterpret_cast<uint16_t*>(doc.pWorkBuf), doc.cbWorkBuf / sizeof(uint16_t));
   for (uint32_t index = 0; cursor.cData != 0; ++index) {
     if (cursor.fc >= fcTableEnd) {
-      SOReportError(ErrorDamagedData, proc);
+      ReportDamage(DamageFontTable, proc);
       return;
     }
     const uint16_t cStored = SttbfEntryParser(units.data(), &cursor, doc.cbWorkBuf, proc);
@@ -123,7 +123,7 @@ uint64_t FindPieceTable(W97Proc* proc) {
     if (type == kEndOfData) break;
     ++doc.cPrc;
   }
-  SOReportError(ErrorDamagedData, proc);
+  ReportDamage(DamageClxWithoutPieces, proc);
   return position;
 }
 
@@ -138,7 +138,7 @@ void ReadPieceTableHeader(uint64_t fcPcdt, W97Proc* proc) {
   const uint32_t cHeld = RecordsHeld(TableBytesHeld(doc.fcPlcPcd, lcb, proc), kCbPlcCp, kCbPlcPcdEntry);
   doc.cPcd = lcb / kCbPlcPcdEntry;
   if (doc.cPcd > cHeld) {
-    SOReportError(ErrorDamagedData, proc);
+    ReportDamage(DamagePieceTableShort, proc);
     doc.cPcd = cHeld;
   }
   SeekTable(doc.fcPlcPcd, proc);
@@ -223,7 +223,7 @@ void FindStoryPieces(W97Proc* proc) {
   doc.iPrcFound = 0;
   doc.fcPrcFound = 0;
   if (doc.fcClx == 0) {
-    SOReportError(ErrorDamagedData, proc);
+    ReportDamage(DamageMissingClx, proc);
     return;
   }
   ReadPieceTableHeader(FindPieceTable(proc), proc);

@@ -280,7 +280,7 @@ uint16_t attribute_builder(uint16_t istd, W97Proc* proc) {
   doc.cbStyleWork += view.std.size();
   // Writers are known to give the stylesheet a length that ends inside its last definition:
   // what the stylesheet holds of a definition is read. One that no window reaches is damaged.
-  if (!view.found) SOReportError(ErrorDamagedData, proc);
+  if (!view.found) ReportDamage(DamageStyleOutsideSheet, proc);
   ReadStd(view.std, SgcOf(entry), proc);
   // Its base was built before it, and has recorded its keeps.
   TakeKeepsNotGiven(&pap, BaseOf(entry), proc);

@@ -161,7 +161,7 @@ int32_t stsh_parser(W97Proc* proc) {
   // Each slot takes at least its length word: the stylesheet bounds the count it can hold.
   const uint32_t cSlotsHeld = RecordsHeld(doc.lcbStshf, ibFirstSlot, kCbLengthWord);
   if (doc.cstd > cSlotsHeld) {
-    SOReportError(ErrorDamagedData, proc);
+    ReportDamage(DamageStyleCount, proc);
     doc.cstd = cSlotsHeld;
   }
   if (!AllocateIndexAndWindow(proc)) return Fail(VwOpenOutOfMemory, proc);
