@@ -23,7 +23,7 @@ enum DamageSite : uint8_t {
   DamagePieceOutsideText,  // a piece's text position lies outside the stream
   DamagePieceBeforeText,   // a piece's text begins before the text of the document
   DamageTextShort,         // the stream holds less of a piece's text than it should
-  DamageFkpPage,           // a formatting page could not be read
+  DamageFkpPage,           // a formatting page cannot be what its bin says
   DamageMissingPrc,        // a piece names a property list that the complex part lacks
   DamageLfoLevel,          // a list override's level ends with the table
   // Sections.
