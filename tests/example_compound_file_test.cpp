@@ -189,18 +189,7 @@ TEST(ExampleCompoundFile, EveryLookupEndsInADirectoryWithLoops) {
                                          {"Data", Bytes(10, 3)},
                                          {"ObjectPool/_1/\001Ole", Bytes(10, 4)},
                                          {"ObjectPool/_2/\001Ole", Bytes(10, 5)}};
-  const struct {
-    const char* damage;
-    size_t link;     // which link of the entry is changed
-    const char* of;  // the entry whose link is changed
-    const char* to;  // the entry it is made to point at
-  } cases[] = {
-      {"a sibling that is itself", kEntryLeftSibling, "Data", "Data"},
-      {"a sibling that is its parent's top child", kEntryRightSibling, "WordDocument", "Data"},
-      {"a child that is the storage itself", kEntryChild, "ObjectPool", "ObjectPool"},
-      {"a child that is the root", kEntryChild, "_1", "Root Entry"},
-  };
-  for (const auto& c : cases) {
+  for (const DirectoryLoop& c : kDirectoryLoops) {
     std::vector<uint8_t> bytes = WriteCompoundFile(entries);
     Fields fields{bytes};
     fields.SetU32(fields.Entry(fields.EntryNamed(c.of)) + c.link, fields.EntryNamed(c.to));

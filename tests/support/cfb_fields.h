@@ -88,4 +88,19 @@ struct Fields {
   }
 };
 
+// Directory links that turn back on themselves, made in a file that holds "WordDocument", "Data"
+// and the storages "ObjectPool" and "_1": every lookup must end, whichever reader walks it.
+struct DirectoryLoop {
+  const char* damage;
+  size_t link;     // which link of the entry is changed
+  const char* of;  // the entry whose link is changed
+  const char* to;  // the entry it is made to point at
+};
+inline constexpr DirectoryLoop kDirectoryLoops[] = {
+    {"a sibling that is itself", kEntryLeftSibling, "Data", "Data"},
+    {"a sibling that is its parent's top child", kEntryRightSibling, "WordDocument", "Data"},
+    {"a child that is the storage itself", kEntryChild, "ObjectPool", "ObjectPool"},
+    {"a child that is the root", kEntryChild, "_1", "Root Entry"},
+};
+
 }  // namespace cfb_fields
