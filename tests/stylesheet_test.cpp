@@ -1,7 +1,7 @@
 // The stylesheet: its header's default fonts, the root entry and style 0 that go out as soon as
 // the index stands, the refusals of a stylesheet that cannot be read, and the window of 10,000
 // bytes through which a larger stylesheet is read.
-#include "structure/stylesheet.h"
+#include "properties/stylesheet.h"
 
 #include <gtest/gtest.h>
 

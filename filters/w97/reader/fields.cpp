@@ -10,19 +10,19 @@
 #include <array>
 #include <cstring>
 
-#include "frame/host_calls.h"
-#include "frame/item_list.h"
-#include "frame/proc.h"
-#include "pictures/location.h"
+#include "base/host_calls.h"
+#include "base/instruction_text.h"
+#include "base/item_list.h"
+#include "base/proc.h"
+#include "base/story.h"
+#include "objects/location.h"
 #include "reader/damaged_runs.h"
 #include "reader/field_dates.h"
+#include "reader/field_keywords.h"
 #include "reader/field_links.h"
 #include "reader/field_symbols.h"
-#include "reader/field_types.h"
-#include "reader/instruction_text.h"
 #include "reader/read_call.h"
-#include "structure/story.h"
-#include "tables/field_keywords.h"
+#include "structure/field_types.h"
 
 namespace {
 

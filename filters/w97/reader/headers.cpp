@@ -8,12 +8,12 @@
 
 #include <array>
 
-#include "frame/host_calls.h"
-#include "frame/proc.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "reader/stories.h"
 #include "reader/story_text.h"
 #include "structure/plc_windows.h"
-#include "structure/story.h"
 
 namespace {
 

@@ -10,9 +10,10 @@
 // the same remainder again.
 #include "reader/read_loop.h"
 
-#include "frame/char_stream.h"
-#include "frame/host_calls.h"
-#include "frame/proc.h"
+#include "base/char_stream.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "properties/frames_tables.h"
 #include "reader/dispatch.h"
 #include "reader/fields.h"
@@ -25,7 +26,6 @@
 #include "reader/resume.h"
 #include "reader/stories.h"
 #include "reader/story_text.h"
-#include "structure/story.h"
 #include "w97filter/records.h"
 #include "w97filter/routines.h"
 

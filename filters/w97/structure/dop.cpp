@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <span>
 
-#include "frame/char_stream.h"
-#include "frame/host_calls.h"
-#include "frame/proc.h"
-#include "structure/record_bytes.h"
+#include "base/char_stream.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/record_bytes.h"
 
 namespace {
 
