@@ -45,7 +45,7 @@ int VwBlockSeek(FileObject* file, int32_t offset, uint16_t mode) {
   return file->seek(file, mode, offset) == 0 ? 0 : -1;
 }
 
-extern "C" W97_EXPORT int32_t VwBlockTell(FileObject* file) {
+int32_t BlockTell(FileObject* file) {
   uint32_t position = 0;
   if (file == nullptr || file->tell(file, &position) != 0) return -1;
   return static_cast<int32_t>(position);

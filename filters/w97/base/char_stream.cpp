@@ -34,7 +34,7 @@ bool HostSeekTo(W97CharStream* stream, uint32_t position) {
 // Other routines read the same file object directly, so its position may have moved since the
 // last refill.
 bool HostPositionedAt(W97CharStream* stream, uint32_t position) {
-  return (position <= kMaxFilePosition && VwBlockTell(stream->hFile) == static_cast<int32_t>(position)) ||
+  return (position <= kMaxFilePosition && BlockTell(stream->hFile) == static_cast<int32_t>(position)) ||
          HostSeekTo(stream, position);
 }
 
@@ -89,7 +89,7 @@ int VwCharSeek(W97CharStream* stream, int32_t offset, int16_t mode) {
   if (mode == CharSeekCur) {
     target = VwCharTell(stream) + static_cast<uint32_t>(offset);
   } else if (mode == CharSeekEnd) {
-    const int32_t end = VwBlockSeek(stream->hFile, offset, FileSeekEnd) == 0 ? VwBlockTell(stream->hFile) : -1;
+    const int32_t end = VwBlockSeek(stream->hFile, offset, FileSeekEnd) == 0 ? BlockTell(stream->hFile) : -1;
     if (end < 0) {
       stream->fInputFailed = 1;
       return -1;
@@ -141,18 +141,4 @@ W97WordString WordStringFromDoubleByteFileString(W97CharStream* stream, uint32_t
   for (uint32_t i = 0; i < cch; ++i) block[i] = fGetWord(stream, proc);
   block[cch] = 0;
   return W97WordString{.text = block, .cch = cch, .block = block};
-}
-
-extern "C" W97_EXPORT W97CharStream* VwCharBlockOpen(W97CharStream* stream, const char* name, uint16_t mode) {
-  if (stream == nullptr) return nullptr;
-  FileObject* file = VwBlockOpen(stream->hFile, name, mode);
-  if (file == nullptr) return nullptr;
-  W97CharStream* opened = VwBlockToChar(file);
-  if (opened == nullptr) VwBlockClose(file);
-  return opened;
-}
-
-extern "C" W97_EXPORT int32_t VwCharBlockClose(W97CharStream* stream) {
-  VwBlockClose(VwCharToBlock(stream));
-  return 0;
 }

@@ -74,6 +74,8 @@ inline constexpr uint32_t kMaxWordStringBytes = 65536;
 int VwBlockRead(FileObject* file, void* buffer, uint32_t count, uint32_t* countRead);
 int VwBlockSeek(FileObject* file, int32_t offset, uint16_t mode);  // mode: FileSeekMode
 int VwBlockClose(FileObject* file);
+// The file's position, or -1 when the host cannot tell it.
+int32_t BlockTell(FileObject* file);
 // Tries the name as a path, then its last component as a file beside the parent.
 FileObject* VwBlockOpen(FileObject* parent, const char* name, uint16_t unused);
 // Opens a named object for a type whose spec is a FileNameSpec (beside the parent, a stream or a
@@ -84,3 +86,7 @@ FileObject* OpenChild(FileObject* parent, FileOpenType type, const char* name);
 // reads now are all little-endian, so nothing calls them yet.
 uint16_t GetWord(const uint8_t* address, W97Proc* proc);
 uint32_t GetLong(const uint8_t* address, W97Proc* proc);
+
+// Whether byte begins a two-byte character under charset; only the double-byte character sets of
+// Japanese, Chinese and Korean have such bytes.
+bool IsLeadByte(uint32_t charset, uint16_t byte);

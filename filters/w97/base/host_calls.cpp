@@ -1,14 +1,7 @@
-// Call-back registration and the single-character output.
-#include "entry/callbacks.h"
-
+// The routine that stands in an empty call-back slot, and the single-character output.
 #include "base/host_calls.h"
 
 extern "C" uint32_t SODummy(void) { return 0; }
-
-void VwSetSoRtn(int16_t callbackId, SORoutine routine, W97Proc* proc) {
-  if (static_cast<uint16_t>(callbackId - 1) >= SOCallbackCount) return;
-  proc->SoRoutines[SlotOfCallback(callbackId)] = routine ? routine : reinterpret_cast<SORoutine>(&SODummy);
-}
 
 namespace {
 

@@ -1,12 +1,11 @@
 // Small routines over bytes in memory: the big-endian readers of the drawing layer, and the
-// exported text helpers that hosts call on buffers of their own (byte swapping, zero stripping,
-// and the lead-byte test of the double-byte character sets).
+// lead-byte test of the double-byte character sets.
 #include <array>
 #include <cstdint>
 #include <span>
 
 #include "base/char_stream.h"
-#include "w97filter/routines.h"
+#include "w97filter/vocabulary.h"
 
 namespace {
 
@@ -45,29 +44,9 @@ uint32_t GetLong(const uint8_t* address, W97Proc*) {
          static_cast<uint32_t>(address[2]) << 8 | address[3];
 }
 
-extern "C" W97_EXPORT uint16_t FUFlipWordBytes(uint8_t* buffer, uint16_t length, uint32_t) {
-  // A final odd byte has no partner and stays.
-  for (uint32_t i = 0; i + 1 < length; i += 2) {
-    const uint8_t first = buffer[i];
-    buffer[i] = buffer[i + 1];
-    buffer[i + 1] = first;
-  }
-  return length;
-}
-
-extern "C" W97_EXPORT uint16_t FUStripStringZeros(uint8_t* buffer, uint16_t length, uint32_t) {
-  uint16_t kept = 0;
-  for (uint16_t i = 0; i < length; ++i) {
-    if (buffer[i] != 0) buffer[kept++] = buffer[i];
-  }
-  return kept;
-}
-
-extern "C" W97_EXPORT uint16_t LeadByte(uint32_t charset, uint16_t byte) {
+bool IsLeadByte(uint32_t charset, uint16_t byte) {
   for (const LeadBytes& set : kLeadBytes) {
-    if (CharsetDbcs(set.codePage) == charset) {
-      return InRanges(std::span(set.ranges).first(set.cRanges), byte) ? 1 : 0;
-    }
+    if (CharsetDbcs(set.codePage) == charset) return InRanges(std::span(set.ranges).first(set.cRanges), byte);
   }
-  return 0;
+  return false;
 }

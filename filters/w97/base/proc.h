@@ -16,7 +16,6 @@
 #include "base/story.h"
 #include "base/support_context.h"
 #include "base/windows.h"
-#include "structure/sttbf.h"
 #include "w97filter/callbacks.h"
 #include "w97filter/file_object.h"
 #include "w97filter/routines.h"
@@ -268,6 +267,17 @@ inline W97Story* CurrentStory(W97Proc* proc) { return proc->doc.pCurStory; }
 // The main story is the only one a read call may stop in, and the one whose text waits for its
 // headers, text boxes and held-back frames and tables.
 inline bool InMainStory(const W97Proc* proc) { return proc->doc.pCurStory == proc->doc.pStoryMain; }
+
+// true in the main story while its section's headers and footers are still to be delivered: kinds
+// are pending (sep.grpfIhdt) and the header story has an entry left for them. They go out before
+// the main story's next character, and a frame or table that begins meanwhile is held back until
+// then. Pending kinds with no entry left are never delivered, so they hold nothing back.
+inline bool HeadersPending(const W97Proc* proc) {
+  const DocState& doc = proc->doc;
+  const ResumeState& resume = proc->resume;
+  return InMainStory(proc) && resume.sep.grpfIhdt != 0 && doc.pStoryHdr != nullptr &&
+         resume.cHddEntry < doc.noteHdd.cEntries;
+}
 
 // Where the call-back slots begin in the instance block; VwGetInfo reports it.
 inline constexpr size_t kRoutinesOffset = offsetof(W97Proc, SoRoutines);

@@ -1,7 +1,8 @@
 // Windows of at most ten entries onto the position tables (PLCs) of the table stream: bookmarks,
 // field characters, drawn-object anchors, notes, annotations, headers and text boxes. A PLC of n
 // entries is u32 CP[n + 1] followed by n data items; no table is held in memory whole. Each array
-// has one slot more than a window holds, for the CP that closes the last loaded entry.
+// has one slot more than a window holds, for the CP that closes the last loaded entry. A string
+// table (STTBF) is read through a cursor, one entry at a time.
 #pragma once
 
 #include <cstdint>
@@ -74,4 +75,14 @@ struct W97SubdocWindow {
   uint32_t lcbRef;
   uint32_t fcTxt;
   uint32_t lcbTxt;
+};
+
+// A cursor over a string table of the table stream.
+struct W97SttbfState {
+  uint32_t fc;       // table-stream position of the next entry
+  uint32_t lcb;      // the table's length
+  uint32_t cData;    // entries not yet read
+  uint16_t fExtend;  // 16-bit characters
+  uint16_t cbSkip;   // bytes before each entry's text
+  uint16_t cbExtra;  // extra bytes after each entry
 };

@@ -22,6 +22,7 @@
 #include "properties/stylesheet.h"
 #include "reader/data_stream.h"
 #include "structure/fib.h"
+#include "structure/sttbf.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "entry/open_close.h"
 #include "entry/overlay_id.h"
 #include "entry/section_start.h"
-#include "reader/read_loop.h"
+#include "entry/stream_read.h"
 #include "w97filter/routines.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "base/char_stream.h"
 #include "base/host_calls.h"
 #include "objects/property_cursor.h"
 #include "w97filter/callbacks.h"
@@ -51,7 +52,7 @@ struct Decoded {
 };
 constexpr Decoded kStringEnd = {.character = 0, .fEnd = true};
 
-bool SUMLeadByte(uint32_t charset, uint8_t byte) { return LeadByte(charset, byte) != 0; }
+bool SUMLeadByte(uint32_t charset, uint8_t byte) { return IsLeadByte(charset, byte); }
 
 bool IsContinuation(uint8_t byte) { return (byte & kContinuationMask) == kContinuationMark; }
 

@@ -11,7 +11,6 @@
 #include "base/story.h"
 #include "properties/char_output.h"
 #include "properties/para_output.h"
-#include "reader/headers.h"
 #include "structure/bookmarks.h"
 
 namespace {

@@ -22,6 +22,7 @@
 #include "reader/field_links.h"
 #include "reader/field_symbols.h"
 #include "reader/read_call.h"
+#include "structure/bookmarks.h"
 #include "structure/field_types.h"
 
 namespace {
@@ -286,12 +287,6 @@ void CompleteField(uint8_t flt, ReadCall* call, W97Story* story, W97Proc* proc) 
 constexpr uint16_t kMaxNestedSkipped = UINT16_MAX;
 
 }  // namespace
-
-void CloseHyperlinkRun(W97Story* story, W97Proc* proc) {
-  story->fHyperlinkOpen = 0;
-  story->cBkmkDepthLink = 0;
-  SOEndTag(TagHyperlink, TagInnermost, proc);
-}
 
 uint32_t OpenFieldCount(const W97Proc* proc) {
   const W97ItemList* stack = proc->doc.hFieldStack;

@@ -128,13 +128,6 @@ void PassOverEntry(uint32_t length, W97Proc* proc) {
 
 }  // namespace
 
-bool HeadersPending(const W97Proc* proc) {
-  const DocState& doc = proc->doc;
-  const ResumeState& resume = proc->resume;
-  return InMainStory(proc) && resume.sep.grpfIhdt != 0 && doc.pStoryHdr != nullptr &&
-         resume.cHddEntry < doc.noteHdd.cEntries;
-}
-
 int32_t PutPageSubdocFormat(uint8_t* pPending, W97Proc* proc) {
   const uint8_t bit = static_cast<uint8_t>(*pPending & -*pPending);
   *pPending = static_cast<uint8_t>(*pPending & ~bit);

@@ -9,7 +9,6 @@
 #include "base/host_calls.h"
 #include "base/proc.h"
 #include "base/story.h"
-#include "reader/fields.h"
 #include "structure/plc_windows.h"
 #include "structure/sttbf.h"
 
@@ -96,4 +95,10 @@ void CloseFrameBookmarks(W97Proc* proc) {
 void CloseBookmarksAtTextEnd(W97Proc* proc) {
   W97Story* main = proc->doc.pStoryMain;
   while (proc->resume.cBkmkOpen > 0) CloseCurrentBookmark(main, proc);
+}
+
+void CloseHyperlinkRun(W97Story* story, W97Proc* proc) {
+  story->fHyperlinkOpen = 0;
+  story->cBkmkDepthLink = 0;
+  SOEndTag(TagHyperlink, TagInnermost, proc);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 struct W97Proc;
+struct W97Story;
 
 void BookmarkHandle(W97Proc* proc);
 // The bookmarks begun inside the open frame end with it, innermost first, wherever their own
@@ -11,3 +12,7 @@ void CloseFrameBookmarks(W97Proc* proc);
 // reader never stands at: the bookmarks still open end with the text, so that every begin tag the
 // host was given is closed before the document ends.
 void CloseBookmarksAtTextEnd(W97Proc* proc);
+
+// Ends the story's open hyperlink run. A bookmark that ends while a hyperlink begun inside it is
+// open ends the hyperlink first, and so does the field machinery at the hyperlink's field end.
+void CloseHyperlinkRun(W97Story* story, W97Proc* proc);

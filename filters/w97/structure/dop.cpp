@@ -122,3 +122,14 @@ void dop_parser(W97Proc* proc) {
   SendNotePlacement(NoteFormatFootnotes, kFootnotePositions[doc.fpc], proc);
   SendNotePlacement(NoteFormatEndnotes, doc.epc == kEpcSectionEnd ? NoteAtSectionEnd : NoteAtDocumentEnd, proc);
 }
+
+void SendTabForIndent(W97Proc* proc) {
+  SOSetAttribute(AttrTabForIndent, proc->doc.fNoTabForInd != 0 ? TabForIndentOff : TabForIndentOn, 0, 0, proc);
+}
+
+void SendHyphenation(W97Proc* proc) {
+  const DocState& doc = proc->doc;
+  const bool automatic = doc.fAutoHyphen != 0;
+  const bool capitals = automatic && doc.fHyphCapitals != 0;
+  SOSetAttribute(AttrAutoHyphenation, automatic ? 1 : 0, doc.cConsecHypLim, capitals ? 1 : 0, proc);
+}
