@@ -2,6 +2,7 @@
 // document stream, with its little-endian readers and direct block access.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -65,6 +66,16 @@ uint32_t VwCharTell(const W97CharStream* stream);
 // Little-endian; a byte past the end of data reads as 0xFF.
 uint16_t fGetWord(W97CharStream* stream, W97Proc* proc);
 uint32_t fGetLong(W97CharStream* stream, W97Proc* proc);
+
+// The next N bytes of the stream, read by ReadBytesOrFF, for a record whose fields are then taken
+// through a RecordBytes or a ByteCursor by their offsets.
+template <uint32_t N>
+std::array<uint8_t, N> ReadRecord(W97CharStream* stream) {
+  std::array<uint8_t, N> bytes{};
+  ReadBytesOrFF(stream, bytes);
+  return bytes;
+}
+
 // Reads count bytes at offset straight from the file object; returns the bytes the host read, 0
 // when it cannot seek there or the read fails.
 int32_t W6ReadBlock(W97CharStream* stream, uint32_t offset, void* buffer, uint32_t count);
