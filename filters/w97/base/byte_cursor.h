@@ -1,6 +1,12 @@
-// The one door for bytes of a document held in memory: a cursor that reads little-endian values
-// forward through a span and cannot leave it. A read past the end yields 0 and marks the cursor
-// as overrun, so a parser reads its fields and then checks once.
+// Bytes of a document held in memory, read forward: a cursor that takes little-endian values one
+// after another from a span and cannot leave it, for records whose later fields depend on the
+// earlier ones (a count, a length, a variable operand) or are simply read in order. A read past
+// the end yields 0 and marks the cursor as overrun, so a parser reads its fields and then checks
+// once.
+//
+// Its siblings: RecordBytes takes the fields of bytes in memory at fixed offsets and keeps no
+// position, StreamWindow reads a stream in place without holding its bytes, and InstructionText
+// reads a field's collected instruction in text units.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // A field's collected instruction as the field interpreters read it: the units collected, with a
 // zero unit read at every index from the end on, so that no walk over it can leave it however
-// it steps.
+// it steps. It is the bounded reader of text rather than of bytes: the instruction's units were
+// read from the document's text and kept in the story, so it indexes 16-bit units where its
+// siblings ByteCursor, RecordBytes and StreamWindow read a record's little-endian bytes.
 #pragma once
 
 #include <cstdint>

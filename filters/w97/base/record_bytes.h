@@ -1,6 +1,12 @@
-// A record of the document read whole into memory (the header, the document settings) whose
-// fields lie at fixed offsets. Its parsers read every field through it and never index the bytes
-// themselves, so that the bounds are checked here and nowhere else.
+// A record of the document read whole into memory (the header, the document settings, a list's
+// or a style's fixed part, by the stream's block read or by ReadRecord) whose fields lie at fixed
+// offsets. Its parsers read every field through it and never index the bytes themselves, so that
+// the bounds are checked here and nowhere else.
+//
+// It is not a ByteCursor, though both read bytes in memory: it has no position and no overrun,
+// because a field beyond a short record is no fault but a field that the record's version lacks,
+// and reads as 0. Fields are named by their offsets and may be read in any order, which is how
+// the format lays out a fixed record; a ByteCursor is for what must be walked.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,14 @@
-// The one door through which records are read straight from a document stream (picture data,
-// embedded objects, form-field data): a window onto part of it that reads little-endian values
-// forward and cannot leave its bounds. A window is cut to what the stream holds when it is made,
-// and every window taken from it lies inside it, so a length read from the document can narrow
-// a walk but never widen it. A read past the end yields 0 and marks the window as overrun, as
-// ByteCursor does for bytes in memory.
+// A bounded window onto part of a document stream, read forward in little-endian values straight
+// from the stream: the records that lie in a stream rather than in memory (picture data, embedded
+// objects, form-field data, drawing records, property sets). A window is cut to what the stream
+// holds when it is made, and every window taken from it lies inside it, so a length read from the
+// document can narrow a walk but never widen it. A read past the end yields 0 and marks the
+// window as overrun, as ByteCursor does for bytes in memory; unlike ByteCursor it holds no bytes,
+// and each read goes through the stream's buffer.
+//
+// A stream whose records may name the same bytes again and again (a property set's sections and
+// values) gives its windows a shared budget: the bytes that all of them may still read together,
+// past which the data counts as ended, and a note that the reading cannot be whole.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +18,23 @@
 struct W97CharStream;
 struct W97Proc;
 
+// The reads left to every window over one stream, and whether one of them found the reading cut
+// short: the budget ran out, or the host failed to place or deliver bytes inside the stream's
+// size. Running past a window's own end is no such fault: the document merely ends there.
+struct ReadBudget {
+  uint64_t cbLeft;
+  bool fCutShort;
+};
+
 class StreamWindow {
  public:
   StreamWindow() = default;  // empty
   // The length bytes at start, or fewer when the stream ends first; empty when its length cannot
   // be told.
   static StreamWindow Over(W97CharStream* stream, uint32_t start, uint32_t length);
+  // From start to the end of a stream whose size is known, each read charged to the budget. A
+  // start at or beyond the end leaves nothing to read.
+  static StreamWindow Budgeted(W97CharStream* stream, uint32_t cbStream, uint64_t start, ReadBudget* budget);
 
   uint8_t u8() { return static_cast<uint8_t>(Take(1)); }
   uint16_t u16() { return static_cast<uint16_t>(Take(2)); }
@@ -26,7 +42,7 @@ class StreamWindow {
   int32_t s32() { return static_cast<int32_t>(u32()); }
 
   // Steps over count bytes; past the end it stops there and marks the overrun.
-  void skip(uint32_t count);
+  void skip(uint64_t count);
   // The next count bytes as a window of their own (fewer at the end, marking the overrun); this
   // window moves past them.
   StreamWindow take(uint32_t count);
@@ -44,13 +60,20 @@ class StreamWindow {
   bool overran() const { return overran_; }
 
  private:
-  StreamWindow(W97CharStream* stream, uint32_t start, uint32_t end)
-      : stream_(stream), start_(start), position_(start), end_(end) {}
+  StreamWindow(W97CharStream* stream, uint32_t start, uint32_t end, ReadBudget* budget)
+      : stream_(stream), budget_(budget), start_(start), position_(start), end_(end) {}
   uint32_t Take(uint32_t width);
+  // Whether the budget, when there is one, allows width more bytes; a refusal uses it up, so that
+  // every later read is refused too, smaller ones included: the data ends once.
+  bool Charged(uint32_t width);
   // Other readers share the stream, so it is put back at the window's position before each read.
   bool Positioned();
+  void Overrun();
+  // Notes on the budget, when there is one, that the reading cannot be whole.
+  void NoteCutShort();
 
   W97CharStream* stream_ = nullptr;
+  ReadBudget* budget_ = nullptr;  // none for a window whose records name each byte once
   uint32_t start_ = 0;
   uint32_t position_ = 0;
   uint32_t end_ = 0;

@@ -15,7 +15,7 @@
 #include "base/char_stream.h"
 #include "base/host_calls.h"
 #include "base/proc.h"
-#include "objects/property_cursor.h"
+#include "base/stream_window.h"
 #include "objects/property_strings.h"
 #include "objects/property_values.h"
 #include "w97filter/callbacks.h"
@@ -142,6 +142,19 @@ constexpr uint32_t kDictionaryEntryHeaderBytes = 8;
 // memory in proportion to the stream. Properties beyond it are not sent.
 constexpr uint32_t kMaxUserDefinedProperties = 65536;
 
+// A property-set stream: its buffered reader, the number of bytes it holds, and the budget that
+// every window over it shares.
+struct PropertySetStream {
+  W97CharStream* chars;
+  uint32_t cb;
+  ReadBudget* budget;
+};
+
+// Every read of the stream goes through a window from a position to the stream's end.
+StreamWindow WindowAt(const PropertySetStream& set, uint64_t position) {
+  return StreamWindow::Budgeted(set.chars, set.cb, position, set.budget);
+}
+
 // One property of a user-defined section, as its list and dictionary give it.
 struct W97PropEntry {
   uint32_t pid;
@@ -168,7 +181,7 @@ using SectionHandler = SectionWalk (*)(const Fmtid& fmtid, const PropertySetStre
                                        W97Proc* proc);
 
 bool ReadSectionHeader(const PropertySetStream& set, uint32_t ibSection, SectionHeader* section) {
-  PropertyCursor in(set, ibSection);
+  StreamWindow in = WindowAt(set, ibSection);
   section->ibSection = ibSection;
   section->cbSection = in.u32();
   const uint32_t cPropsStated = in.u32();
@@ -178,7 +191,8 @@ bool ReadSectionHeader(const PropertySetStream& set, uint32_t ibSection, Section
 }
 
 PropertyListEntry ReadPropertyListEntry(const PropertySetStream& set, const SectionHeader& section, uint32_t i) {
-  PropertyCursor in(set, uint64_t{section.ibSection} + kPropertyListStart + uint64_t{i} * kPropertyListEntryBytes);
+  StreamWindow in =
+      WindowAt(set, uint64_t{section.ibSection} + kPropertyListStart + uint64_t{i} * kPropertyListEntryBytes);
   const uint32_t pid = in.u32();
   const uint32_t offset = in.u32();
   return {.pid = pid, .ibValue = uint64_t{section.ibSection} + offset, .fRead = !in.overran()};
@@ -198,7 +212,7 @@ void UseSectionCodePage(const PropertySetStream& set, const SectionHeader& secti
     const PropertyListEntry entry = ReadPropertyListEntry(set, section, i);
     if (!entry.fRead) return;
     if (entry.pid != PidCodePage) continue;
-    PropertyCursor value(set, entry.ibValue);
+    StreamWindow value = WindowAt(set, entry.ibValue);
     value.skip(sizeof(uint32_t));  // the type of a 16-bit integer
     const uint16_t codePage = value.u16();
     if (!value.overran()) UseCodePage(codePage, proc);
@@ -215,7 +229,7 @@ uint32_t RunIdOf(uint32_t vt, uint32_t tag) {
 }
 
 void SendPropertyName(const PropertySetStream& set, uint32_t ibName, W97Proc* proc) {
-  PropertyCursor in(set, ibName);
+  StreamWindow in = WindowAt(set, ibName);
   const uint32_t cch = in.u32();
   if (in.overran() || cch == 0) return;
   const DocState& doc = proc->doc;
@@ -229,7 +243,7 @@ void SendPropertyName(const PropertySetStream& set, uint32_t ibName, W97Proc* pr
 // One property as a tagged run; a user-defined one (ibName not 0) carries its name first. A
 // property whose type lies beyond the stream's end is not sent.
 void SendProperty(const PropertySetStream& set, uint32_t tag, uint64_t ibValue, uint32_t ibName, W97Proc* proc) {
-  PropertyCursor value(set, ibValue);
+  StreamWindow value = WindowAt(set, ibValue);
   const uint32_t vt = value.u32();
   if (value.overran()) return;
   const SOPropTagDesc desc{.tag = tag};
@@ -292,7 +306,7 @@ W97PropEntry* FirstWithPid(std::span<W97PropEntry> entries, std::span<const uint
 void NameProperties(const PropertySetStream& set, uint32_t ibDictionary, std::span<W97PropEntry> entries,
                     std::span<uint32_t> order, W97Proc* proc) {
   OrderByPid(entries, order);
-  PropertyCursor in(set, ibDictionary);
+  StreamWindow in = WindowAt(set, ibDictionary);
   const uint32_t cEntriesStated = in.u32();
   const uint32_t cEntries = std::min(cEntriesStated, in.remaining() / kDictionaryEntryHeaderBytes);
   for (uint32_t i = 0; i < cEntries; ++i) {
@@ -369,9 +383,9 @@ SectionWalk DocumentSummarySection(const Fmtid& fmtid, const PropertySetStream& 
 // Hands each section of the stream, in stream order, to the handler; nothing of a stream that is
 // not a property set is sent.
 void WalkSections(const PropertySetStream& set, SectionHandler handler, W97Proc* proc) {
-  PropertyCursor header(set, IbByteOrder);
+  StreamWindow header = WindowAt(set, IbByteOrder);
   if (header.u32() != kByteOrderAndFormat) return;
-  PropertyCursor list(set, IbCSections);
+  StreamWindow list = WindowAt(set, IbCSections);
   const uint32_t cSectionsStated = list.u32();
   const uint32_t cSections = std::min(cSectionsStated, list.remaining() / kSectionListEntryBytes);
   for (uint32_t i = 0; i < cSections; ++i) {
@@ -393,9 +407,12 @@ void SUMHandleDocumentSummaryInformation(const PropertySetStream& set, W97Proc* 
 
 using StreamHandler = void (*)(const PropertySetStream& set, W97Proc* proc);
 
-// A sound stream has each of its bytes read at most twice (a section's property list once for its
-// code page and once for its properties, a name's count once for the dictionary and once for the
-// name), so it never needs this many reads a byte; one that does names the same bytes again.
+// Sections and values that a stream names more than once, or that overlap, would have the same
+// bytes read, and sent to the host, over and over; the windows' shared budget keeps the work in
+// proportion to the stream's size. A sound stream has each of its bytes read at most twice (a
+// section's property list once for its code page and once for its properties, a name's count
+// once for the dictionary and once for the name), so it never needs this many reads a byte; one
+// that does names the same bytes again.
 constexpr uint64_t kReadsPerStreamByte = 4;
 
 // Most documents lack one set or the other, so a stream that does not open is no fault. A stream
@@ -405,14 +422,13 @@ void HandlePropertySetStream(const char* name, StreamHandler handler, W97Proc* p
   if (file == nullptr) return;
   if (W97CharStream* chars = VwBlockToChar(file)) {
     // The stream's size bounds every read of it; a stream that cannot tell its size is not read.
-    bool fCutShort = VwCharSeek(chars, 0, CharSeekEnd) != 0;
-    if (!fCutShort) {
+    ReadBudget budget{.cbLeft = 0, .fCutShort = VwCharSeek(chars, 0, CharSeekEnd) != 0};
+    if (!budget.fCutShort) {
       const uint32_t cb = VwCharTell(chars);
-      uint64_t cbReadsLeft = kReadsPerStreamByte * cb;
-      handler(PropertySetStream{.chars = chars, .cb = cb, .pfCutShort = &fCutShort, .pcbReadsLeft = &cbReadsLeft},
-              proc);
+      budget.cbLeft = kReadsPerStreamByte * cb;
+      handler(PropertySetStream{.chars = chars, .cb = cb, .budget = &budget}, proc);
     }
-    if (fCutShort) ReportDamage(DamagePropertySet, proc);
+    if (budget.fCutShort) ReportDamage(DamagePropertySet, proc);
     VwCharToBlock(chars);
   } else {
     SOReportError(ErrorOutOfMemory, proc);

@@ -8,7 +8,7 @@
 
 #include "base/char_stream.h"
 #include "base/host_calls.h"
-#include "objects/property_cursor.h"
+#include "base/stream_window.h"
 #include "w97filter/callbacks.h"
 #include "w97filter/routines.h"
 
@@ -61,12 +61,12 @@ uint32_t ContinuationBits(uint8_t byte) { return static_cast<uint32_t>(byte & kC
 bool IsLeadOf(const Utf8Form& form, uint8_t byte) { return byte >= form.firstLead && byte <= form.lastLead; }
 
 // The byte after a lead byte, or 0 when there is none: the string ends in the character then.
-uint8_t TrailByte(PropertyCursor* in) {
+uint8_t TrailByte(StreamWindow* in) {
   const uint8_t trail = in->u8();
   return in->overran() ? 0 : trail;
 }
 
-Decoded DoubleByteCharacter(uint8_t lead, PropertyCursor* in) {
+Decoded DoubleByteCharacter(uint8_t lead, StreamWindow* in) {
   const uint8_t trail = TrailByte(in);
   if (trail == 0) return kStringEnd;
   return {.character = uint32_t{lead} << kBitsPerByte | trail, .fEnd = false};
@@ -74,7 +74,7 @@ Decoded DoubleByteCharacter(uint8_t lead, PropertyCursor* in) {
 
 // Writers of the two-byte form that break it meant the lead byte as a character of its own; the
 // breaking byte is dropped, and when it is the string's end the string ends after the lead byte.
-Decoded TwoByteCharacter(uint8_t lead, PropertyCursor* in) {
+Decoded TwoByteCharacter(uint8_t lead, StreamWindow* in) {
   const uint8_t next = TrailByte(in);
   if (!IsContinuation(next)) return {.character = lead, .fEnd = next == 0};
   const uint32_t high = static_cast<uint32_t>(lead & kTwoByteForm.leadBits) << kBitsPerContinuation;
@@ -82,7 +82,7 @@ Decoded TwoByteCharacter(uint8_t lead, PropertyCursor* in) {
 }
 
 // The longer forms keep the bits gathered before a byte that breaks them, and drop that byte.
-Decoded LongFormCharacter(const Utf8Form& form, uint8_t lead, PropertyCursor* in) {
+Decoded LongFormCharacter(const Utf8Form& form, uint8_t lead, StreamWindow* in) {
   uint32_t shift = kBitsPerContinuation * form.cContinuation;
   uint32_t character = static_cast<uint32_t>(lead & form.leadBits) << shift;
   for (uint8_t i = 0; i < form.cContinuation; ++i) {
@@ -95,14 +95,14 @@ Decoded LongFormCharacter(const Utf8Form& form, uint8_t lead, PropertyCursor* in
 }
 
 // Bytes that begin no sequence (stray continuation bytes, 0xF8 to 0xFF) go out unchanged.
-Decoded Utf8Character(uint8_t lead, PropertyCursor* in) {
+Decoded Utf8Character(uint8_t lead, StreamWindow* in) {
   if (IsLeadOf(kTwoByteForm, lead)) return TwoByteCharacter(lead, in);
   if (IsLeadOf(kThreeByteForm, lead)) return LongFormCharacter(kThreeByteForm, lead, in);
   if (IsLeadOf(kFourByteForm, lead)) return LongFormCharacter(kFourByteForm, lead, in);
   return {.character = lead, .fEnd = false};
 }
 
-Decoded NextCharacter(uint8_t first, uint32_t charset, PropertyCursor* in) {
+Decoded NextCharacter(uint8_t first, uint32_t charset, StreamWindow* in) {
   if (SUMLeadByte(charset, first)) return DoubleByteCharacter(first, in);
   if (charset == CharsetUnicode) return Utf8Character(first, in);
   return {.character = first, .fEnd = false};
@@ -127,7 +127,7 @@ void SendCharacter(uint32_t character, W97Proc* proc) {
 
 }  // namespace
 
-void SUMOutputLPSTR(PropertyCursor* in, uint32_t count, uint32_t charset, W97Proc* proc) {
+void SUMOutputLPSTR(StreamWindow* in, uint32_t count, uint32_t charset, W97Proc* proc) {
   if (count == kNoStringCount) return;
   const uint32_t start = in->position();
   // Each pass takes at least one byte or ends the string, so the stream's end bounds the loop.
@@ -140,7 +140,7 @@ void SUMOutputLPSTR(PropertyCursor* in, uint32_t count, uint32_t charset, W97Pro
   }
 }
 
-void SUMOutputLPWSTR(PropertyCursor* in, uint32_t count, W97Proc* proc) {
+void SUMOutputLPWSTR(StreamWindow* in, uint32_t count, W97Proc* proc) {
   for (uint32_t i = 0; i < count; ++i) {
     const uint16_t unit = in->u16();
     if (in->overran() || unit == 0) return;

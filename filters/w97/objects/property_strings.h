@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-class PropertyCursor;
+class StreamWindow;
 struct W97Proc;
 
 // Sends the characters of an 8-bit string of count bytes under charset, up to its terminating 0
 // or the stream's end. A character that begins within the count is completed beyond it.
-void SUMOutputLPSTR(PropertyCursor* in, uint32_t count, uint32_t charset, W97Proc* proc);
+void SUMOutputLPSTR(StreamWindow* in, uint32_t count, uint32_t charset, W97Proc* proc);
 
 // Sends at most count UTF-16 units, up to the terminating 0 or the stream's end.
-void SUMOutputLPWSTR(PropertyCursor* in, uint32_t count, W97Proc* proc);
+void SUMOutputLPWSTR(StreamWindow* in, uint32_t count, W97Proc* proc);

@@ -11,7 +11,7 @@
 
 #include "base/host_calls.h"
 #include "base/proc.h"
-#include "objects/property_cursor.h"
+#include "base/stream_window.h"
 #include "objects/property_strings.h"
 #include "w97filter/callbacks.h"
 #include "w97filter/records.h"
@@ -97,7 +97,7 @@ void DefineRealFormat(W97Proc* proc) {
 }
 
 // Under code page 1200 the type's strings are UTF-16, their length still counted in bytes.
-void SendLpstr(PropertyCursor* in, W97Proc* proc) {
+void SendLpstr(StreamWindow* in, W97Proc* proc) {
   const uint32_t cb = in->u32();
   if (in->overran() || cb == 0) return;
   const DocState& doc = proc->doc;
@@ -111,7 +111,7 @@ void SendLpstr(PropertyCursor* in, W97Proc* proc) {
   }
 }
 
-void SendLpwstr(PropertyCursor* in, W97Proc* proc) {
+void SendLpwstr(StreamWindow* in, W97Proc* proc) {
   const uint32_t cch = in->u32();
   if (in->overran() || cch == 0) return;
   SOSetCharSet(CharsetUnicode, proc);
@@ -120,13 +120,13 @@ void SendLpwstr(PropertyCursor* in, W97Proc* proc) {
 }
 
 // The boolean is 16 bits; the 16 after it are padding, which readers ignore.
-void SendBoolean(PropertyCursor* in, W97Proc* proc) {
+void SendBoolean(StreamWindow* in, W97Proc* proc) {
   const uint16_t boolean = in->u16();
   if (in->overran()) return;
   SOPutPredefinedString(boolean != 0 ? PredefinedTrue : PredefinedFalse, proc);
 }
 
-void SendInteger(PropertyCursor* in, W97Proc* proc) {
+void SendInteger(StreamWindow* in, W97Proc* proc) {
   const auto integer = static_cast<int32_t>(in->u32());
   if (in->overran()) return;
   const SOValue value = IntegerValue(integer);
@@ -135,7 +135,7 @@ void SendInteger(PropertyCursor* in, W97Proc* proc) {
   SOPutValue(ValueInteger32, &value, proc);
 }
 
-void SendReal(PropertyCursor* in, W97Proc* proc) {
+void SendReal(StreamWindow* in, W97Proc* proc) {
   const uint64_t low = in->u32();
   const uint64_t high = in->u32();
   if (in->overran()) return;
@@ -145,7 +145,7 @@ void SendReal(PropertyCursor* in, W97Proc* proc) {
   SOPutValue(ValueDouble, &value, proc);
 }
 
-void SendDate(PropertyCursor* in, W97Proc* proc) {
+void SendDate(StreamWindow* in, W97Proc* proc) {
   const uint32_t dwLowDateTime = in->u32();
   const uint32_t dwHighDateTime = in->u32();
   if (in->overran()) return;
@@ -159,7 +159,7 @@ void SendDate(PropertyCursor* in, W97Proc* proc) {
 
 }  // namespace
 
-void SUMHandlePropertyValue(PropertyCursor* in, uint32_t vt, W97Proc* proc) {
+void SUMHandlePropertyValue(StreamWindow* in, uint32_t vt, W97Proc* proc) {
   switch (vt) {
     case VtLpstr: SendLpstr(in, proc); break;
     case VtLpwstr: SendLpwstr(in, proc); break;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-class PropertyCursor;
+class StreamWindow;
 struct W97Proc;
 
 // The property types that the host is given (the format's variant types); values of any other
@@ -17,8 +17,9 @@ enum PropertyType : uint32_t {
   VtFiletime = 64,
 };
 
-// Sends the value of type vt whose data begins at the cursor: strings as characters, booleans as
-// the host's predefined words, numbers and dates as values through a format defined just before.
+// Sends the value of type vt whose data begins at the window's position: strings as characters,
+// booleans as the host's predefined words, numbers and dates as values through a format defined
+// just before.
 // Strings of type 30 follow the code page of the section being read (propCharset, fPropUtf16).
 // A number or date that the stream does not hold whole sends nothing.
-void SUMHandlePropertyValue(PropertyCursor* in, uint32_t vt, W97Proc* proc);
+void SUMHandlePropertyValue(StreamWindow* in, uint32_t vt, W97Proc* proc);
