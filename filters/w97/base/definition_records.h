@@ -60,10 +60,14 @@ struct W97LstEntry {
 
 // A level override (LFOLVL) in the table stream: s32 iStartAt, a byte of the level and flags,
 // three reserved bytes, then the replacement LVL when fFormatting is set.
+enum LfolvlField : uint32_t {
+  IbLfolvlStartAt = 0,
+  IbLfolvlFlags = 4,
+};
+inline constexpr uint32_t kCbLfolvl = 8;
 inline constexpr uint8_t kLfolvlLevelMask = 0x0F;
 inline constexpr uint8_t kLfolvlStartAt = 0x10;
 inline constexpr uint8_t kLfolvlFormatting = 0x20;
-inline constexpr uint32_t kCbLfolvlReserved = 3;
 
 // One list override: entry k is override k, entry 0 holds none.
 struct W97LfoEntry {

@@ -12,6 +12,7 @@
 #include "base/char_stream.h"
 #include "base/host_calls.h"
 #include "base/proc.h"
+#include "base/record_bytes.h"
 #include "base/story.h"
 #include "properties/alignment.h"
 #include "properties/char_output.h"
@@ -94,10 +95,13 @@ void ApplyLevelOverride(uint32_t fcLfoLvl, uint8_t ilvl, W97Proc* proc) {
   if (fcLfoLvl == 0 || table == nullptr) return;
   const uint32_t resumeAt = VwCharTell(table);
   VwCharSeek(table, static_cast<int32_t>(fcLfoLvl), CharSeekSet);
-  const uint32_t iStartAt = fGetLong(table, proc);
-  const int flags = ReadByte(table);
-  VwCharSeek(table, kCbLfolvlReserved, CharSeekCur);
-  if (flags == kEndOfData) {
+  std::array<uint8_t, kCbLfolvl> bytes{};
+  const uint32_t cbDelivered = ReadBytesOrFF(table, bytes);
+  const RecordBytes lfolvl{bytes};
+  const uint32_t iStartAt = lfolvl.u32(IbLfolvlStartAt);
+  const uint8_t flags = lfolvl.u8(IbLfolvlFlags);
+  // An override whose flags the stream's data does not reach says nothing.
+  if (cbDelivered <= IbLfolvlFlags) {
     ReportDamage(DamageLfoLevel, proc);
   } else if ((flags & kLfolvlFormatting) != 0) {
     SendReplacementLevel(ilvl, proc);

@@ -12,6 +12,7 @@
 #include "properties/lists.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <span>
 
@@ -19,6 +20,7 @@
 #include "base/char_stream.h"
 #include "base/host_calls.h"
 #include "base/proc.h"
+#include "base/record_bytes.h"
 #include "base/story.h"
 #include "properties/char_output.h"
 #include "properties/defaults.h"
@@ -36,19 +38,34 @@ constexpr uint32_t kCbLstf = 28;
 constexpr uint32_t kCbOverrideCount = 4;
 constexpr uint32_t kCbLfo = 16;
 constexpr uint32_t kCbLfoLevels = 4;  // the u32 before an LFO's levels
-constexpr uint32_t kCbLfolvl = 8;
+constexpr uint32_t kCbXstCount = 2;   // the number text's count of units
 constexpr uint32_t kOverrideCountMask = 0x7FFFFFFF;
 
 // LSTF: u32 lsid, u32 tplc, u16 rgistd[9], the flags byte, grfhic.
+enum LstfField : uint32_t {
+  IbLstfLsid = 0,
+  IbLstfRgistd = 8,
+  IbLstfFlags = 26,
+};
 constexpr uint8_t kSimpleList = 0x01;
 // LFO: u32 lsid, 8 reserved bytes, u8 clfolvl, 3 reserved bytes.
-constexpr uint32_t kCbLfoReservedBefore = 8;
-constexpr uint32_t kCbLfoReservedAfter = 3;
+enum LfoField : uint32_t {
+  IbLfoLsid = 0,
+  IbLfoClfolvl = 12,
+};
 // LVLF: u32 iStartAt, nfc, flags, rgbxchNums[9], ixchFollow, s32 dxaSpace, s32 dxaIndent,
 // cbGrpprlChpx, cbGrpprlPapx, u16 reserved.
-constexpr uint32_t kCbLvlfNumberPositions = 9;
-constexpr uint32_t kCbLvlfBeforeLengths = 24;
-constexpr uint32_t kCbLvlfReserved = 2;
+enum LvlfField : uint32_t {
+  IbLvlfStartAt = 0,
+  IbLvlfNfc = 4,
+  IbLvlfFlags = 5,
+  IbLvlfIxchFollow = 15,
+  IbLvlfDxaSpace = 16,
+  IbLvlfDxaIndent = 20,
+  IbLvlfCbGrpprlChpx = 24,
+  IbLvlfCbGrpprlPapx = 25,
+};
+constexpr uint32_t kCbLvlf = 28;
 
 // The list every document has, defined without levels: its counter is a placeholder.
 constexpr uint32_t kListZero = 0;
@@ -76,11 +93,18 @@ constexpr uint16_t kWorkBufferTooSmall = 0xFFFA;
 
 void Skip(W97CharStream* stream, uint32_t count) { VwCharSeek(stream, static_cast<int32_t>(count), CharSeekCur); }
 
+// The count of units that begins a level's number text.
+uint16_t ReadXstCount(W97CharStream* stream) {
+  const auto count = ReadRecord<kCbXstCount>(stream);
+  return RecordBytes{count}.u16(0);
+}
+
 // The counts of both tables are bounded by the records the table stream holds.
 uint16_t ReadListCount(W97Proc* proc) {
   DocState& doc = proc->doc;
   SeekTable(doc.fcPlcfLst, proc);
-  const uint16_t cLst = fGetWord(doc.hTableStream, proc);
+  const auto count = ReadRecord<kCbListCount>(doc.hTableStream);
+  const uint16_t cLst = RecordBytes{count}.u16(0);
   const uint32_t cHeld = RecordsHeld(TableBytesHeld(doc.fcPlcfLst, doc.lcbPlfLst, proc), kCbListCount, kCbLstf);
   return static_cast<uint16_t>(std::min<uint32_t>(cLst, cHeld));
 }
@@ -88,7 +112,8 @@ uint16_t ReadListCount(W97Proc* proc) {
 uint32_t ReadOverrideCount(W97Proc* proc) {
   DocState& doc = proc->doc;
   SeekTable(doc.fcPlfLfo, proc);
-  const uint32_t lfoMac = fGetLong(doc.hTableStream, proc) & kOverrideCountMask;
+  const auto count = ReadRecord<kCbOverrideCount>(doc.hTableStream);
+  const uint32_t lfoMac = RecordBytes{count}.u32(0) & kOverrideCountMask;
   return std::min(lfoMac, RecordsHeld(TableBytesHeld(doc.fcPlfLfo, doc.lcbPlfLfo, proc), kCbOverrideCount, kCbLfo));
 }
 
@@ -131,11 +156,11 @@ void ReadListEntries(W97Proc* proc) {
   W97CharStream* table = doc.hTableStream;
   SeekTable(uint64_t{doc.fcPlcfLst} + kCbListCount, proc);
   for (W97LstEntry& entry : std::span(doc.pLstTable, doc.cLst + 1u).subspan(1)) {
-    entry.lsid = fGetLong(table, proc);
-    fGetLong(table, proc);  // tplc
-    for (W97LvlInfo& level : std::span(entry.rgLvl, kListLevels)) level.istd = fGetWord(table, proc);
-    entry.grfLst = ReadByteOrFF(table);
-    ReadByteOrFF(table);  // grfhic
+    const auto bytes = ReadRecord<kCbLstf>(table);
+    const RecordBytes lstf{bytes};
+    entry.lsid = lstf.u32(IbLstfLsid);
+    for (uint32_t i = 0; i < kListLevels; ++i) entry.rgLvl[i].istd = lstf.u16(IbLstfRgistd + kCbUnit * i);
+    entry.grfLst = lstf.u8(IbLstfFlags);
   }
 }
 
@@ -262,10 +287,10 @@ void ReadOverrides(const ListId* ids, W97Proc* proc) {
   W97CharStream* table = doc.hTableStream;
   SeekTable(uint64_t{doc.fcPlfLfo} + kCbOverrideCount, proc);
   for (W97LfoEntry& entry : std::span(doc.pLfoTable, doc.lfoMac + 1u).subspan(1)) {
-    entry.iLst = ListWithId(fGetLong(table, proc), ids, doc);
-    Skip(table, kCbLfoReservedBefore);
-    entry.clfolvl = ReadByteOrFF(table);
-    Skip(table, kCbLfoReservedAfter);
+    const auto bytes = ReadRecord<kCbLfo>(table);
+    const RecordBytes lfo{bytes};
+    entry.iLst = ListWithId(lfo.u32(IbLfoLsid), ids, doc);
+    entry.clfolvl = lfo.u8(IbLfoClfolvl);
   }
 }
 
@@ -283,9 +308,9 @@ void ReadOverrideLevels(W97Proc* proc) {
     for (uint32_t j = 0; j < entry.clfolvl; ++j) {
       const uint32_t fcLevel = VwCharTell(table);
       if (fcLevel + uint64_t{kCbLfolvl} > fcTableEnd) return;
-      fGetLong(table, proc);  // iStartAt, read when the override is met
-      const uint8_t flags = ReadByteOrFF(table);
-      Skip(table, kCbLfolvlReserved);
+      // Its iStartAt is read when the override is met in the text.
+      const auto bytes = ReadRecord<kCbLfolvl>(table);
+      const uint8_t flags = RecordBytes{bytes}.u8(IbLfolvlFlags);
       const uint32_t ilvl = flags & kLfolvlLevelMask;
       if (j < kListLevels && ilvl < kListLevels) entry.rgfcLfoLvl[ilvl] = fcLevel;
       if ((flags & kLfolvlFormatting) != 0) lvlf_reader(table, 0, proc);
@@ -394,13 +419,12 @@ void SendLevelFormatting(std::span<const uint8_t> papx, std::span<const uint8_t>
 // other unit is a character. It ends where the stream does.
 void SendNumberText(W97CharStream* stream, W97Proc* proc) {
   VwCharSeek(stream, static_cast<int32_t>(proc->doc.lvlCur.fcXst), CharSeekSet);
-  const uint16_t cch = fGetWord(stream, proc);
+  const uint16_t cch = ReadXstCount(stream);
   SOSetCharSet(CharsetUnicode, proc);
   for (uint32_t i = 0; i < cch; ++i) {
-    const int low = ReadByte(stream);
-    const int high = ReadByte(stream);
-    if (low == kEndOfData || high == kEndOfData) return;
-    const auto unit = static_cast<uint16_t>(low | high << 8);
+    std::array<uint8_t, kCbUnit> bytes{};
+    if (ReadBytesOrFF(stream, bytes) < kCbUnit) return;
+    const uint16_t unit = RecordBytes{bytes}.u16(0);
     if (unit < kLevelPlaceholders) {
       SOSetAttribute(AttrCounterValue, CounterList, unit, 0, proc);
     } else {
@@ -459,22 +483,21 @@ uint16_t list_builder(W97Proc* proc) {
 }
 
 void lvlf_reader(W97CharStream* stream, uint16_t fRead, W97Proc* proc) {
+  const auto bytes = ReadRecord<kCbLvlf>(stream);
+  const RecordBytes lvlf{bytes};
   W97LvlCur lvl{};
-  lvl.iStartAt = fGetLong(stream, proc);
-  lvl.nfc = ReadByteOrFF(stream);
-  lvl.grfLvl = ReadByteOrFF(stream);
-  Skip(stream, kCbLvlfNumberPositions);
-  lvl.ixchFollow = ReadByteOrFF(stream);
-  lvl.dxaSpace = static_cast<int32_t>(fGetLong(stream, proc));
-  lvl.dxaIndent = static_cast<int32_t>(fGetLong(stream, proc));
-  static_assert(kCbLvlfBeforeLengths == 4 + 1 + 1 + kCbLvlfNumberPositions + 1 + 4 + 4);
-  lvl.cbGrpprlChpx = ReadByteOrFF(stream);
-  lvl.cbGrpprlPapx = ReadByteOrFF(stream);
-  Skip(stream, kCbLvlfReserved);
+  lvl.iStartAt = lvlf.u32(IbLvlfStartAt);
+  lvl.nfc = lvlf.u8(IbLvlfNfc);
+  lvl.grfLvl = lvlf.u8(IbLvlfFlags);
+  lvl.ixchFollow = lvlf.u8(IbLvlfIxchFollow);
+  lvl.dxaSpace = static_cast<int32_t>(lvlf.u32(IbLvlfDxaSpace));
+  lvl.dxaIndent = static_cast<int32_t>(lvlf.u32(IbLvlfDxaIndent));
+  lvl.cbGrpprlChpx = lvlf.u8(IbLvlfCbGrpprlChpx);
+  lvl.cbGrpprlPapx = lvlf.u8(IbLvlfCbGrpprlPapx);
   lvl.fcGrpprlPapx = VwCharTell(stream);
   Skip(stream, uint32_t{lvl.cbGrpprlPapx} + lvl.cbGrpprlChpx);
   lvl.fcXst = VwCharTell(stream);
-  Skip(stream, kCbUnit * uint32_t{fGetWord(stream, proc)});
+  Skip(stream, kCbUnit * uint32_t{ReadXstCount(stream)});
   // A level only stepped over leaves no level behind.
   proc->doc.lvlCur = fRead != 0 ? lvl : W97LvlCur{};
 }
