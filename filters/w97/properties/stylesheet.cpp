@@ -8,6 +8,7 @@
 #include "properties/stylesheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <span>
 
@@ -27,11 +28,25 @@ namespace {
 
 // A count of 4095 or more is no stylesheet: 4095 is the style index that means no style.
 constexpr uint32_t kMaxStyles = kNoBaseStyle;
-// The STSHI fields before the default fonts: cstd, cbSTDBaseInFile, the flags, stiMaxWhenSaved,
-// istdMaxFixedWhenSaved and nVerBuiltInNamesWhenSaved.
-constexpr uint32_t kCbStshiBeforeFonts = 12;
+// The STSHI: cstd, cbSTDBaseInFile, the flags, stiMaxWhenSaved, istdMaxFixedWhenSaved and
+// nVerBuiltInNamesWhenSaved, then the default fonts.
+enum StshiField : uint32_t {
+  IbStshiCstd = 0,
+  IbStshiCbStdBase = 2,
+  IbStshiFonts = 12,
+};
+constexpr uint32_t kCbStshiBeforeFonts = IbStshiFonts;
 constexpr uint32_t kCbFont = 2;
-constexpr uint32_t kStshiWordsDropped = 4;
+constexpr uint32_t kCbStshiRead = kCbStshiBeforeFonts + kStandardFonts * kCbFont;
+
+// A slot's length word, then the fixed start of its STD: the style's sti and flags, and its
+// group and base style.
+enum SlotField : uint32_t {
+  IbSlotCbStd = 0,
+  IbSlotStiFlags = 2,
+  IbSlotSgcBase = 4,
+};
+constexpr uint32_t kCbSlotRead = 6;
 
 // The window moves to a definition whose length word lies this far in or further.
 constexpr uint32_t kWindowMoveOffset = kStshWindowBytes - kCbLengthWord;
@@ -63,17 +78,24 @@ bool StylesheetInStream(W97Proc* proc) {
   return ReadByte(doc.hTableStream) != kEndOfData;
 }
 
-// Reads the STSHI after its length word and returns the stylesheet offset of the first slot.
-// The header's own length decides where the slots begin, whatever the fields read say.
-uint32_t ReadStshi(uint16_t cbStshi, W97Proc* proc) {
+// Reads the STSHI's length word and the STSHI at the stream's position, and returns the
+// stylesheet offset of the first slot. The header's own length decides where the slots begin,
+// whatever the fields read say.
+uint32_t ReadStshi(W97Proc* proc) {
   DocState& doc = proc->doc;
   W97CharStream* table = doc.hTableStream;
-  doc.cstd = fGetWord(table, proc);
-  doc.cbSTDBaseInFile = fGetWord(table, proc);
-  for (uint32_t i = 0; i < kStshiWordsDropped; ++i) fGetWord(table, proc);
-  // Word 97 writes three default fonts and later versions four; a missing one is font 0.
+  const auto length = ReadRecord<kCbLengthWord>(table);
+  const uint16_t cbStshi = RecordBytes{length}.u16(0);
+  // Word 97 writes three default fonts and later versions four; a font beyond the STSHI's length
+  // is not read, and counts as font 0.
   const uint32_t cFonts = cbStshi > kCbStshiBeforeFonts ? (cbStshi - kCbStshiBeforeFonts) / kCbFont : 0;
-  for (uint32_t i = 0; i < kStandardFonts; ++i) doc.rgftcStandardChpStsh[i] = i < cFonts ? fGetWord(table, proc) : 0;
+  const uint32_t cbRead = kCbStshiBeforeFonts + kCbFont * std::min(cFonts, kStandardFonts);
+  std::array<uint8_t, kCbStshiRead> bytes{};
+  ReadBytesOrFF(table, std::span(bytes).first(cbRead));
+  const RecordBytes stshi{std::span(bytes).first(cbRead)};
+  doc.cstd = stshi.u16(IbStshiCstd);
+  doc.cbSTDBaseInFile = stshi.u16(IbStshiCbStdBase);
+  for (uint32_t i = 0; i < kStandardFonts; ++i) doc.rgftcStandardChpStsh[i] = stshi.u16(IbStshiFonts + kCbFont * i);
   return kCbLengthWord + cbStshi;
 }
 
@@ -93,12 +115,17 @@ void BuildIndex(uint32_t ibFirstSlot, W97Proc* proc) {
   for (uint32_t istd = 0; istd < doc.cstd; ++istd) {
     if (ibSlot + kCbLengthWord > doc.lcbStshf) return;
     SeekTable(StylesheetPosition(ibSlot, doc), proc);
-    const uint16_t cbStd = fGetWord(table, proc);
+    // An empty slot is its length word alone: the STD's fields are read only when it has one.
+    std::array<uint8_t, kCbSlotRead> bytes{};
+    ReadBytesOrFF(table, std::span(bytes).first(kCbLengthWord));
+    const RecordBytes slot{bytes};
+    const uint16_t cbStd = slot.u16(IbSlotCbStd);
     if (cbStd != 0) {
+      ReadBytesOrFF(table, std::span(bytes).subspan(kCbLengthWord));
       W97StdIndex& entry = doc.pStdIndex[istd];
       entry.ibStd = static_cast<uint32_t>(ibSlot);
-      entry.wStiFlags = static_cast<uint16_t>(fGetWord(table, proc) & ~kStyleReported);
-      entry.wSgcBase = fGetWord(table, proc);
+      entry.wStiFlags = static_cast<uint16_t>(slot.u16(IbSlotStiFlags) & ~kStyleReported);
+      entry.wSgcBase = slot.u16(IbSlotSgcBase);
     }
     ibSlot += kCbLengthWord + cbStd;
   }
@@ -155,8 +182,7 @@ int32_t stsh_parser(W97Proc* proc) {
   FreeStylesheet(proc);
   if (!StylesheetInStream(proc)) return Fail(VwOpenNotWord, proc);
   SeekTable(doc.fcStshf, proc);
-  const uint16_t cbStshi = fGetWord(doc.hTableStream, proc);
-  const uint32_t ibFirstSlot = ReadStshi(cbStshi, proc);
+  const uint32_t ibFirstSlot = ReadStshi(proc);
   if (doc.cstd >= kMaxStyles) return Fail(VwOpenNotWord, proc);
   // Each slot takes at least its length word: the stylesheet bounds the count it can hold.
   const uint32_t cSlotsHeld = RecordsHeld(doc.lcbStshf, ibFirstSlot, kCbLengthWord);
