@@ -19,6 +19,7 @@
 #include "base/char_stream.h"
 #include "base/host_calls.h"
 #include "base/proc.h"
+#include "base/record_bytes.h"
 #include "base/story.h"
 #include "properties/char_output.h"
 #include "properties/isprm_to_sprm.h"
@@ -73,6 +74,13 @@ constexpr uint32_t kSimplePrmBytes = 3;  // the sprm code and its one-byte opera
 constexpr uint32_t kPrcOverhead = 3;
 constexpr uint32_t kCbGrpprlWord = 2;
 
+// The cbGrpprl word of the Prc whose word lies at pos in the table stream.
+uint16_t ReadPrcLength(uint64_t pos, W97Proc* proc) {
+  SeekTable(pos, proc);
+  const auto length = ReadRecord<kCbGrpprlWord>(proc->doc.hTableStream);
+  return RecordBytes{length}.u16(0);
+}
+
 uint16_t CurrentPiecePrm(const W97Story& story) {
   return story.iPcdCur < kPieceWindow + 1 ? story.rgPrm[story.iPcdCur] : 0;
 }
@@ -107,8 +115,7 @@ bool FindPrc(uint32_t igrpprl, uint64_t* pos, W97Proc* proc) {
     *pos = doc.fcPrcFound;
   }
   for (; iPrc < igrpprl; ++iPrc) {
-    SeekTable(*pos, proc);
-    *pos += uint64_t{fGetWord(doc.hTableStream, proc)} + kPrcOverhead;
+    *pos += uint64_t{ReadPrcLength(*pos, proc)} + kPrcOverhead;
     if (*pos > UINT32_MAX) return false;
   }
   doc.iPrcFound = igrpprl;
@@ -127,8 +134,7 @@ void ApplyComplexPrm(uint32_t groupMask, uint16_t prm, W97Proc* proc) {
     ReportMissingPrc(proc);
     return;
   }
-  SeekTable(pos, proc);
-  const uint32_t cb = fGetWord(doc.hTableStream, proc);
+  const uint32_t cb = ReadPrcLength(pos, proc);
   if (cb > doc.cbWorkBuf) {
     if (AllocateMemory(&doc.hWorkBuf, &doc.pWorkBuf, cb + 1, proc) != 0) {
       SOReportError(ErrorOutOfMemory, proc);

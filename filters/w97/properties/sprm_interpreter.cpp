@@ -12,6 +12,7 @@
 #include "base/byte_cursor.h"
 #include "base/char_stream.h"
 #include "base/proc.h"
+#include "base/record_bytes.h"
 #include "base/story.h"
 #include "base/stream_names.h"
 #include "properties/sprm_codes.h"
@@ -111,7 +112,8 @@ constexpr uint32_t kMaxListBytes = 0x7FFF;
 void ApplyListAt(W97CharStream* stream, uint32_t fcInData, uint32_t nesting, W97Proc* proc) {
   if (fcInData > kMaxFilePosition - kListLengthBytes) return;
   if (VwCharSeek(stream, static_cast<int32_t>(fcInData), CharSeekSet) != 0) return;
-  const uint16_t cb = fGetWord(stream, proc);
+  const auto length = ReadRecord<kListLengthBytes>(stream);
+  const uint16_t cb = RecordBytes{length}.u16(0);
   if (cb < kSprmBytes || cb > kMaxListBytes) return;
   auto* list = static_cast<uint8_t*>(malloc(cb));
   if (list == nullptr) return;
