@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "properties/sprm_codes.h"
-#include "reader/field_types.h"
+#include "structure/field_types.h"
 #include "support/drawing_builder.h"
 #include "support/field_data.h"
 #include "support/property_set_ids.h"

@@ -1,6 +1,6 @@
 // The allocation of lasting blocks: a new block is zeroed with two guard bytes after it, a grown
 // one keeps its contents, and a failure leaves the slots as they were.
-#include "frame/allocate.h"
+#include "base/allocate.h"
 
 #include <gtest/gtest.h>
 

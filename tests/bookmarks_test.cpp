@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "reader/field_types.h"
+#include "properties/alignment.h"
+#include "structure/field_types.h"
 #include "support/drawing_builder.h"
-#include "tables/alignment.h"
 #include "text_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/host_calls.h"
+#include "base/host_calls.h"
 #include "host/call_log.h"
 #include "host/filter_module.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "frame/host_calls.h"
+#include "base/host_calls.h"
 #include "support/doc_builder.h"
 #include "support/module_host.h"
 #include "support/recording_host.h"

@@ -1,7 +1,7 @@
 // The character stream over a host file object, the block routines beneath it, and the small
 // routines over memory buffers. Expected bytes come from the file contents and the FileObject
 // contract; positions from the stream's 2,048-byte refills.
-#include "frame/char_stream.h"
+#include "base/char_stream.h"
 
 #include <gtest/gtest.h>
 

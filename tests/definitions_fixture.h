@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "frame/allocate.h"
-#include "frame/proc.h"
+#include "base/allocate.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "properties/defaults.h"
+#include "properties/lists.h"
 #include "properties/sprm_codes.h"
-#include "structure/lists.h"
-#include "structure/story.h"
-#include "structure/styles.h"
-#include "structure/stylesheet.h"
+#include "properties/styles.h"
+#include "properties/stylesheet.h"
 #include "support/doc_builder.h"
 #include "support/raw_instance.h"
 #include "support/recording_host.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "structure/story.h"
+#include "base/story.h"
 #include "text_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // layout and put into an in-memory document storage; HandleOLEDocumentProperties reads them, and
 // what the recording host receives is compared with the tagged runs, character sets, formats and
 // values of the host contract. The last test reads the corpus of real documents.
-#include "docprops/property_sets.h"
+#include "objects/property_sets.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -23,8 +23,8 @@
 #include <utility>
 #include <vector>
 
-#include "frame/callbacks.h"
-#include "frame/proc.h"
+#include "base/proc.h"
+#include "entry/callbacks.h"
 #include "host/host_file.h"
 #include "host/utf8.h"
 #include "support/bytes.h"

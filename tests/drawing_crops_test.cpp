@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "objects/pictures.h"
 #include "picture_fixture.h"
-#include "pictures/pictures.h"
 #include "support/drawing_builder.h"
 
 namespace {

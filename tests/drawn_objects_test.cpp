@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "base/support_context.h"
+#include "objects/support_handoff.h"
 #include "picture_fixture.h"
 #include "properties/char_output.h"
 #include "reader/drawn_objects.h"
-#include "structure/support_context.h"
-#include "structure/support_handoff.h"
 
 namespace {
 

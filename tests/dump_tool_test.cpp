@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reader/field_types.h"
+#include "structure/field_types.h"
 #include "support/doc_builder.h"
 #include "support/program_run.h"
 #include "text_fixture.h"

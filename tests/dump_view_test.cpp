@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/host_calls.h"
+#include "base/host_calls.h"
 #include "host/call_log.h"
 #include "host/filter_module.h"
 #include "w97dump/event_view.h"

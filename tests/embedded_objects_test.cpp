@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "objects/pictures.h"
 #include "picture_fixture.h"
-#include "pictures/pictures.h"
 #include "support/drawing_builder.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "structure/story.h"
+#include "base/story.h"
 #include "structure_fixture.h"
 #include "w97filter/routines.h"
 

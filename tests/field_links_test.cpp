@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "reader/field_links.h"
-#include "reader/field_types.h"
+#include "structure/field_types.h"
 #include "support/doc_records.h"
 #include "support/field_data.h"
 #include "text_fixture.h"

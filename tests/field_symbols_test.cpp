@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "reader/field_types.h"
+#include "structure/field_types.h"
 #include "text_fixture.h"
 
 namespace {

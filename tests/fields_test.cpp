@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "reader/field_types.h"
 #include "reader/fields.h"
+#include "structure/field_types.h"
 #include "text_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/field_types.h"
+#include "structure/field_types.h"
 #include "support/field_data.h"
 #include "text_fixture.h"
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "frame/allocate.h"
-#include "frame/proc.h"
+#include "base/allocate.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "properties/defaults.h"
-#include "structure/story.h"
 #include "support/raw_instance.h"
 #include "support/recording_host.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/fkp_records.h"
+#include "properties/alignment.h"
 #include "properties/char_output.h"
-#include "reader/field_types.h"
 #include "reader/fields.h"
-#include "structure/fkp_records.h"
+#include "structure/field_types.h"
 #include "support/field_data.h"
-#include "tables/alignment.h"
 #include "text_fixture.h"
 
 namespace {

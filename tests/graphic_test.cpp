@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "objects/graphic.h"
 #include "picture_fixture.h"
-#include "pictures/graphic.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "host/filter_module.h"
 #include "host/host_file.h"
-#include "reader/field_types.h"
+#include "structure/field_types.h"
 #include "support/allocation_faults.h"
 #include "support/recording_host.h"
 #include "text_fixture.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/proc.h"
+#include "base/proc.h"
 #include "w97filter/routines.h"
 
 namespace {

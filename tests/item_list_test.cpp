@@ -1,6 +1,6 @@
 // The growable item list, as the reader's field-type stack (4-byte items, 16 and 16) and the
 // drawing layer's sorted list of complex properties (keys of 2 or 4 bytes) use it.
-#include "frame/item_list.h"
+#include "base/item_list.h"
 
 #include <gtest/gtest.h>
 

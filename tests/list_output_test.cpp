@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/char_stream.h"
 #include "formatting_fixture.h"
-#include "frame/char_stream.h"
 #include "properties/para_output.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // level's properties, the counter records, the checkpoint after each list at which the host may
 // stop the pass, the lists' place in the first read call, the override table loaded beside them,
 // counts that the tables cannot back, and levels that the table stream ends before.
-#include "structure/lists.h"
+#include "properties/lists.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/char_stream.h"
 #include "definitions_fixture.h"
-#include "frame/char_stream.h"
 #include "support/doc_records.h"
 #include "support/module_host.h"
 

@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/allocate.h"
+#include "base/item_list.h"
 #include "formatting_fixture.h"
-#include "frame/allocate.h"
-#include "frame/item_list.h"
 #include "properties/para_output.h"
 
 namespace {

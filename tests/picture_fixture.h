@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/proc.h"
-#include "structure/story.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "support/memory_file.h"
 #include "support/raw_instance.h"
 #include "support/recording_host.h"

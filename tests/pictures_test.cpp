@@ -8,11 +8,11 @@
 #include <chrono>
 #include <cstring>
 
+#include "base/support_context.h"
+#include "objects/pictures.h"
 #include "picture_fixture.h"
-#include "pictures/pictures.h"
 #include "properties/sprm_codes.h"
-#include "reader/field_types.h"
-#include "structure/support_context.h"
+#include "structure/field_types.h"
 #include "support/doc_builder.h"
 #include "support/drawing_builder.h"
 #include "support/module_host.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/story.h"
 #include "reader/story_text.h"
-#include "structure/story.h"
 #include "structure_fixture.h"
 #include "w97filter/callbacks.h"
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "frame/allocate.h"
-#include "frame/proc.h"
+#include "base/allocate.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "properties/defaults.h"
-#include "structure/story.h"
 #include "w97filter/callbacks.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "reader/field_types.h"
-#include "structure/definition_records.h"
-#include "structure/fkp_records.h"
+#include "base/definition_records.h"
+#include "base/fkp_records.h"
+#include "base/story.h"
+#include "properties/alignment.h"
+#include "structure/field_types.h"
 #include "structure/plc_layout.h"
-#include "structure/story.h"
 #include "support/doc_records.h"
-#include "tables/alignment.h"
 #include "text_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "frame/host_calls.h"
+#include "base/host_calls.h"
 
 namespace {
 

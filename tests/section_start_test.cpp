@@ -1,9 +1,10 @@
 // Section start, as a host sees it through the routine table: the calls that announce the
 // section (stream names, fonts, settings, note counters, hyphenation) in their order and with
 // their values, the reports of a damaged header and of a font table or piece table that ends
-// before what it counts, and a second section start that does what the first did. On a raw instance block: the piece
-// ranges and the index of property modifiers that every section start builds afresh.
-#include "structure/section_start.h"
+// before what it counts, and a second section start that does what the first did. On a raw
+// instance block: the piece ranges and the index of property modifiers that every section start
+// builds afresh.
+#include "entry/section_start.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/open_close.h"
-#include "frame/proc.h"
+#include "base/proc.h"
+#include "base/story.h"
+#include "entry/open_close.h"
 #include "host/host_file.h"
-#include "structure/story.h"
 #include "support/doc_builder.h"
 #include "support/doc_records.h"
 #include "support/module_host.h"

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "pictures/shape_table.h"
-#include "pictures/spid_index.h"
+#include "objects/shape_table.h"
+#include "objects/spid_index.h"
 #include "support/drawing_builder.h"
 #include "support/raw_instance.h"
 #include "w97filter/routines.h"

@@ -9,12 +9,12 @@
 #include <functional>
 #include <vector>
 
-#include "frame/allocate.h"
-#include "frame/proc.h"
+#include "base/allocate.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "properties/defaults.h"
 #include "properties/sprm_codes.h"
 #include "properties/sprm_interpreter.h"
-#include "structure/story.h"
 #include "support/memory_file.h"
 #include "support/raw_instance.h"
 #include "w97filter/callbacks.h"

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "base/definition_records.h"
 #include "sprm_fixture.h"
-#include "structure/definition_records.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/story.h"
 #include "properties/char_output.h"
-#include "structure/story.h"
 #include "text_fixture.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/allocate.h"
-#include "frame/callbacks.h"
-#include "frame/char_stream.h"
-#include "frame/open_close.h"
-#include "frame/proc.h"
+#include "base/allocate.h"
+#include "base/char_stream.h"
+#include "base/proc.h"
+#include "entry/callbacks.h"
+#include "entry/open_close.h"
 #include "support/memory_file.h"
 #include "support/raw_instance.h"
 #include "w97filter/records.h"

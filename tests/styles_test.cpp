@@ -2,7 +2,7 @@
 // cut (cycles, chains deeper than twelve, bases beyond the stylesheet), the document defaults of
 // a root paragraph style, the property exceptions inside a definition, names and built-in ids,
 // and damaged definitions that are read no further than their bytes.
-#include "structure/styles.h"
+#include "properties/styles.h"
 
 #include <gtest/gtest.h>
 

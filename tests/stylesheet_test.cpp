@@ -2,7 +2,7 @@
 // the index stands, the refusals of a stylesheet that cannot be read and their report to the
 // host, and the window of 10,000
 // bytes through which a larger stylesheet is read.
-#include "structure/stylesheet.h"
+#include "properties/stylesheet.h"
 
 #include <gtest/gtest.h>
 

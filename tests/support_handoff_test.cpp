@@ -1,8 +1,8 @@
 // The hand-off of the drawing layer to the drawing support filter that the host's service opens.
 #include <gtest/gtest.h>
 
-#include "frame/proc.h"
-#include "structure/support_handoff.h"
+#include "base/proc.h"
+#include "objects/support_handoff.h"
 #include "support/memory_file.h"
 #include "support/raw_instance.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/char_stream.h"
-#include "structure/support_context.h"
+#include "base/char_stream.h"
+#include "base/support_context.h"
 #include "support/drawing_builder.h"
 #include "support/memory_file.h"
 #include "support/raw_instance.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "properties/records.h"
+#include "base/property_records.h"
 #include "text_fixture.h"
 #include "w97filter/records.h"
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/char_stream.h"
-#include "frame/proc.h"
-#include "structure/support_context.h"
+#include "base/char_stream.h"
+#include "base/proc.h"
+#include "base/support_context.h"
 #include "w97filter/support_filter.h"
 
 namespace {

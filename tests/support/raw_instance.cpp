@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "frame/callbacks.h"
-#include "frame/char_stream.h"
-#include "frame/host_calls.h"
+#include "base/char_stream.h"
+#include "base/host_calls.h"
+#include "entry/callbacks.h"
 #include "support/memory_file.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/damage_sites.h"
-#include "frame/proc.h"
-#include "structure/story.h"
+#include "base/damage_sites.h"
+#include "base/proc.h"
+#include "base/story.h"
 
 struct FileObject;
 

@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdio>
 
-#include "frame/callbacks.h"
-#include "frame/host_calls.h"
-#include "frame/proc.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "entry/callbacks.h"
 #include "host/utf8.h"
 #include "support/raw_instance.h"
 #include "w97filter/records.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/damage_sites.h"
+#include "base/damage_sites.h"
 #include "host/call_log.h"
 #include "w97filter/routines.h"
 

@@ -4,11 +4,11 @@
 // pattern (10 to 15).
 #include "properties/borders.h"
 
-#include "frame/host_calls.h"
-#include "frame/proc.h"
-#include "tables/border_styles.h"
-#include "tables/colors.h"
-#include "tables/shading.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "properties/border_styles.h"
+#include "properties/colors.h"
+#include "properties/shading.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "properties/records.h"
+#include "base/property_records.h"
 #include "w97filter/records.h"
 
 struct W97Proc;

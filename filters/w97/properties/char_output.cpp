@@ -6,12 +6,12 @@
 
 #include <array>
 
-#include "frame/host_calls.h"
-#include "frame/proc.h"
-#include "structure/story.h"
-#include "tables/character.h"
-#include "tables/colors.h"
-#include "tables/languages.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/story.h"
+#include "properties/character_codes.h"
+#include "properties/colors.h"
+#include "properties/languages.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "frame/allocate.h"
-#include "frame/proc.h"
-#include "structure/story.h"
+#include "base/allocate.h"
+#include "base/proc.h"
+#include "base/story.h"
 
 void chp_init(W97Story* story, W97Proc* proc) {
   story->chp = CHP{};

@@ -1,7 +1,7 @@
 // The resets, copy and release of the property records.
 #pragma once
 
-#include "properties/records.h"
+#include "base/property_records.h"
 
 struct W97Proc;
 struct W97Story;

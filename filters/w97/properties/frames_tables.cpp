@@ -6,13 +6,12 @@
 // still to be delivered, a new frame or table is held back and sent before the next text.
 #include "properties/frames_tables.h"
 
-#include "frame/host_calls.h"
-#include "frame/proc.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "properties/char_output.h"
 #include "properties/para_output.h"
-#include "reader/bookmarks.h"
-#include "reader/headers.h"
-#include "structure/story.h"
+#include "structure/bookmarks.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include <array>
 #include <type_traits>
 
-#include "frame/char_stream.h"
-#include "frame/host_calls.h"
-#include "frame/proc.h"
+#include "base/char_stream.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/story.h"
+#include "properties/alignment.h"
 #include "properties/char_output.h"
+#include "properties/character_codes.h"
+#include "properties/colors.h"
+#include "properties/lists.h"
+#include "properties/number_formats.h"
 #include "properties/para_output.h"
-#include "structure/lists.h"
-#include "structure/story.h"
-#include "tables/alignment.h"
-#include "tables/character.h"
-#include "tables/colors.h"
-#include "tables/number_formats.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // of a paragraph with Word 6 numbering.
 #pragma once
 
-#include "properties/records.h"
+#include "base/property_records.h"
 
 struct W97Proc;
 

@@ -14,22 +14,22 @@
 #include <cstring>
 #include <span>
 
-#include "frame/allocate.h"
-#include "frame/byte_cursor.h"
-#include "frame/char_stream.h"
-#include "frame/host_calls.h"
-#include "frame/proc.h"
+#include "base/allocate.h"
+#include "base/byte_cursor.h"
+#include "base/char_stream.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "properties/char_output.h"
+#include "properties/isprm_to_sprm.h"
 #include "properties/list_output.h"
 #include "properties/para_output.h"
 #include "properties/sprm_codes.h"
 #include "properties/sprm_interpreter.h"
 #include "properties/sprm_walk.h"
+#include "properties/styles.h"
 #include "structure/fkp.h"
 #include "structure/plc_layout.h"
-#include "structure/story.h"
-#include "structure/styles.h"
-#include "tables/isprm_to_sprm.h"
 
 namespace {
 

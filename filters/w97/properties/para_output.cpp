@@ -4,16 +4,16 @@
 // open and close here too, ahead of the style, so that the style lands inside them.
 #include "properties/para_output.h"
 
-#include "frame/host_calls.h"
-#include "frame/item_list.h"
-#include "frame/proc.h"
+#include "base/host_calls.h"
+#include "base/item_list.h"
+#include "base/proc.h"
+#include "base/story.h"
+#include "properties/alignment.h"
 #include "properties/borders.h"
 #include "properties/frames_tables.h"
 #include "properties/list_output.h"
+#include "properties/tabs.h"
 #include "properties/text_flow.h"
-#include "structure/story.h"
-#include "tables/alignment.h"
-#include "tables/tabs.h"
 
 namespace {
 

@@ -14,20 +14,20 @@
 #include <cstring>
 #include <span>
 
-#include "frame/byte_cursor.h"
-#include "frame/char_stream.h"
-#include "frame/host_calls.h"
-#include "frame/proc.h"
+#include "base/byte_cursor.h"
+#include "base/char_stream.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "properties/borders.h"
 #include "properties/defaults.h"
 #include "properties/modifier_driver.h"
+#include "properties/number_formats.h"
+#include "properties/section_layout.h"
 #include "properties/sprm_interpreter.h"
 #include "properties/text_flow.h"
 #include "structure/fkp.h"
 #include "structure/plc_layout.h"
-#include "structure/story.h"
-#include "tables/number_formats.h"
-#include "tables/section_layout.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <cstdint>
 #include <span>
 
-#include "frame/byte_cursor.h"
-#include "frame/proc.h"
+#include "base/byte_cursor.h"
+#include "base/proc.h"
+#include "base/property_records.h"
+#include "base/story.h"
+#include "properties/character_codes.h"
 #include "properties/defaults.h"
-#include "properties/records.h"
 #include "properties/sprm_codes.h"
 #include "properties/sprm_interpreter.h"
 #include "properties/sprm_walk.h"
-#include "structure/story.h"
-#include "tables/character.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <span>
 
-#include "frame/byte_cursor.h"
-#include "frame/char_stream.h"
-#include "frame/proc.h"
+#include "base/byte_cursor.h"
+#include "base/char_stream.h"
+#include "base/proc.h"
+#include "base/story.h"
+#include "base/stream_names.h"
 #include "properties/sprm_codes.h"
 #include "properties/sprm_walk.h"
-#include "structure/story.h"
-#include "tables/stream_names.h"
 
 namespace {
 

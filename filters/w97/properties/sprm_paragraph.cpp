@@ -10,15 +10,15 @@
 #include <span>
 #include <type_traits>
 
-#include "frame/allocate.h"
-#include "frame/byte_cursor.h"
-#include "frame/proc.h"
-#include "properties/records.h"
+#include "base/allocate.h"
+#include "base/byte_cursor.h"
+#include "base/definition_records.h"
+#include "base/proc.h"
+#include "base/property_records.h"
+#include "base/story.h"
+#include "properties/alignment.h"
 #include "properties/sprm_codes.h"
 #include "properties/sprm_walk.h"
-#include "structure/definition_records.h"
-#include "structure/story.h"
-#include "tables/alignment.h"
 
 namespace {
 

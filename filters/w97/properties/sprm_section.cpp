@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "frame/byte_cursor.h"
-#include "frame/proc.h"
-#include "properties/records.h"
+#include "base/byte_cursor.h"
+#include "base/proc.h"
+#include "base/property_records.h"
 #include "properties/sprm_codes.h"
 #include "properties/sprm_walk.h"
 

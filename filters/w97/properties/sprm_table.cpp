@@ -11,14 +11,14 @@
 #include <cstring>
 #include <span>
 
-#include "frame/byte_cursor.h"
-#include "frame/proc.h"
-#include "properties/records.h"
+#include "base/byte_cursor.h"
+#include "base/proc.h"
+#include "base/property_records.h"
+#include "base/story.h"
+#include "properties/alignment.h"
 #include "properties/sprm_codes.h"
 #include "properties/sprm_interpreter.h"
 #include "properties/sprm_walk.h"
-#include "structure/story.h"
-#include "tables/alignment.h"
 
 namespace {
 

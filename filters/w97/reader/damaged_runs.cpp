@@ -6,15 +6,15 @@
 // finds. The tables are read only for a character of a damaged page that one of them may list.
 #include "reader/damaged_runs.h"
 
-#include "frame/char_stream.h"
-#include "frame/proc.h"
+#include "base/char_stream.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "reader/fields.h"
 #include "reader/limits.h"
 #include "reader/read_call.h"
 #include "reader/special_chars.h"
 #include "reader/story_text.h"
 #include "structure/plc_layout.h"
-#include "structure/story.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "frame/proc.h"
-#include "structure/story.h"
+#include "base/proc.h"
+#include "base/story.h"
 
 struct ReadCall;
 

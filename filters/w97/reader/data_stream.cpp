@@ -1,7 +1,7 @@
 // The document's "Data" stream, kept open from its first use to the document's close.
 #include "reader/data_stream.h"
 
-#include "tables/stream_names.h"
+#include "base/stream_names.h"
 
 W97CharStream* DocumentDataStream(W97Proc* proc) {
   DocState& doc = proc->doc;

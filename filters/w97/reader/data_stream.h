@@ -4,8 +4,8 @@
 // closes. It is shared: every reader positions it before it reads.
 #pragma once
 
-#include "frame/char_stream.h"
-#include "frame/proc.h"
+#include "base/char_stream.h"
+#include "base/proc.h"
 
 // The open "Data" stream; null when the document has none or memory is short, in which case the
 // next use tries again.

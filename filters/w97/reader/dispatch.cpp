@@ -5,13 +5,14 @@
 // knows by a special code.
 #include "reader/dispatch.h"
 
-#include "frame/char_stream.h"
-#include "frame/host_calls.h"
-#include "frame/proc.h"
-#include "pictures/pictures.h"
+#include "base/char_stream.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/story.h"
+#include "objects/pictures.h"
 #include "properties/char_output.h"
+#include "properties/languages.h"
 #include "reader/damaged_runs.h"
-#include "reader/field_types.h"
 #include "reader/fields.h"
 #include "reader/form_fields.h"
 #include "reader/headers.h"
@@ -20,9 +21,8 @@
 #include "reader/read_call.h"
 #include "reader/special_chars.h"
 #include "reader/table_rows.h"
+#include "structure/field_types.h"
 #include "structure/plc_layout.h"
-#include "structure/story.h"
-#include "tables/languages.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 
 #include <array>
 
-#include "frame/host_calls.h"
-#include "frame/proc.h"
-#include "pictures/location.h"
-#include "pictures/shape_table.h"
-#include "pictures/spid_index.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/story.h"
+#include "objects/location.h"
+#include "objects/shape_table.h"
+#include "objects/spid_index.h"
 #include "properties/char_output.h"
+#include "properties/character_codes.h"
 #include "structure/plc_windows.h"
-#include "structure/story.h"
-#include "tables/character.h"
 
 namespace {
 

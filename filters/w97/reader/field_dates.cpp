@@ -5,10 +5,10 @@
 
 #include <array>
 
-#include "frame/host_calls.h"
-#include "frame/proc.h"
-#include "reader/instruction_text.h"
-#include "structure/story.h"
+#include "base/host_calls.h"
+#include "base/instruction_text.h"
+#include "base/proc.h"
+#include "base/story.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 #include <initializer_list>
 #include <span>
 
-#include "frame/allocate.h"
-#include "frame/byte_cursor.h"
-#include "frame/char_stream.h"
-#include "frame/host_calls.h"
-#include "frame/proc.h"
-#include "pictures/location.h"
+#include "base/allocate.h"
+#include "base/byte_cursor.h"
+#include "base/char_stream.h"
+#include "base/host_calls.h"
+#include "base/instruction_text.h"
+#include "base/proc.h"
+#include "base/story.h"
+#include "objects/location.h"
 #include "reader/data_stream.h"
 #include "reader/fields.h"
-#include "reader/instruction_text.h"
-#include "structure/story.h"
 
 namespace {
 

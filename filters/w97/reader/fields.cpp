@@ -10,19 +10,20 @@
 #include <array>
 #include <cstring>
 
-#include "frame/host_calls.h"
-#include "frame/item_list.h"
-#include "frame/proc.h"
-#include "pictures/location.h"
+#include "base/host_calls.h"
+#include "base/instruction_text.h"
+#include "base/item_list.h"
+#include "base/proc.h"
+#include "base/story.h"
+#include "objects/location.h"
 #include "reader/damaged_runs.h"
 #include "reader/field_dates.h"
+#include "reader/field_keywords.h"
 #include "reader/field_links.h"
 #include "reader/field_symbols.h"
-#include "reader/field_types.h"
-#include "reader/instruction_text.h"
 #include "reader/read_call.h"
-#include "structure/story.h"
-#include "tables/field_keywords.h"
+#include "structure/bookmarks.h"
+#include "structure/field_types.h"
 
 namespace {
 
@@ -286,12 +287,6 @@ void CompleteField(uint8_t flt, ReadCall* call, W97Story* story, W97Proc* proc) 
 constexpr uint16_t kMaxNestedSkipped = UINT16_MAX;
 
 }  // namespace
-
-void CloseHyperlinkRun(W97Story* story, W97Proc* proc) {
-  story->fHyperlinkOpen = 0;
-  story->cBkmkDepthLink = 0;
-  SOEndTag(TagHyperlink, TagInnermost, proc);
-}
 
 uint32_t OpenFieldCount(const W97Proc* proc) {
   const W97ItemList* stack = proc->doc.hFieldStack;

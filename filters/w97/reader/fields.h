@@ -36,9 +36,6 @@ void CollectInstructionChars(ReadCall* call, W97Proc* proc);
 // FieldIndexEntry, FieldHyperlink), or FieldNone.
 uint32_t StringMatcher(const uint16_t* text, W97Proc* proc);
 
-// Ends the story's open hyperlink run.
-void CloseHyperlinkRun(W97Story* story, W97Proc* proc);
-
 // The fields open in every story, as the field-type stack holds them.
 uint32_t OpenFieldCount(const W97Proc* proc);
 

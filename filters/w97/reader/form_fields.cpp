@@ -5,11 +5,11 @@
 // end a walk early but never carry it outside.
 #include "reader/form_fields.h"
 
-#include "frame/host_calls.h"
-#include "frame/proc.h"
-#include "frame/stream_window.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/stream_window.h"
 #include "reader/data_stream.h"
-#include "reader/field_types.h"
+#include "structure/field_types.h"
 
 namespace {
 

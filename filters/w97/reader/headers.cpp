@@ -8,12 +8,12 @@
 
 #include <array>
 
-#include "frame/host_calls.h"
-#include "frame/proc.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "reader/stories.h"
 #include "reader/story_text.h"
 #include "structure/plc_windows.h"
-#include "structure/story.h"
 
 namespace {
 
@@ -127,13 +127,6 @@ void PassOverEntry(uint32_t length, W97Proc* proc) {
 }
 
 }  // namespace
-
-bool HeadersPending(const W97Proc* proc) {
-  const DocState& doc = proc->doc;
-  const ResumeState& resume = proc->resume;
-  return InMainStory(proc) && resume.sep.grpfIhdt != 0 && doc.pStoryHdr != nullptr &&
-         resume.cHddEntry < doc.noteHdd.cEntries;
-}
 
 int32_t PutPageSubdocFormat(uint8_t* pPending, W97Proc* proc) {
   const uint8_t bit = static_cast<uint8_t>(*pPending & -*pPending);

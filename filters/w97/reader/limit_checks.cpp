@@ -7,13 +7,13 @@
 // a note, the later steps see the note's story.
 #include "reader/limit_checks.h"
 
-#include "frame/host_calls.h"
-#include "frame/proc.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "properties/char_output.h"
 #include "properties/frames_tables.h"
 #include "properties/modifier_driver.h"
 #include "properties/section_output.h"
-#include "reader/bookmarks.h"
 #include "reader/drawn_objects.h"
 #include "reader/fields.h"
 #include "reader/limits.h"
@@ -22,10 +22,10 @@
 #include "reader/resume.h"
 #include "reader/stories.h"
 #include "reader/story_text.h"
+#include "structure/bookmarks.h"
 #include "structure/fkp.h"
 #include "structure/piece_table.h"
 #include "structure/plc_windows.h"
-#include "structure/story.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 // characters from cpBuf, the CP of the buffer's first character.
 #include "reader/limits.h"
 
-#include "frame/proc.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "structure/fkp.h"
 #include "structure/piece_walk.h"
 #include "structure/plc_layout.h"
-#include "structure/story.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // is open.
 #pragma once
 
-#include "frame/host_calls.h"
-#include "frame/proc.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "properties/char_output.h"
-#include "structure/story.h"
 
 inline void OpenFootnoteWrapper(W97Proc* proc) {
   SOBeginTag(TagFootnoteRef, StoryFootnotes | proc->resume.cFtnRef, nullptr, proc);

@@ -4,14 +4,14 @@
 // where this one stopped.
 #include "reader/one_time_passes.h"
 
-#include "frame/char_stream.h"
-#include "frame/host_calls.h"
-#include "frame/proc.h"
-#include "structure/lists.h"
-#include "structure/styles.h"
-#include "structure/stylesheet.h"
-#include "structure/support_handoff.h"
-#include "tables/stream_names.h"
+#include "base/char_stream.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/stream_names.h"
+#include "objects/support_handoff.h"
+#include "properties/lists.h"
+#include "properties/styles.h"
+#include "properties/stylesheet.h"
 
 namespace {
 

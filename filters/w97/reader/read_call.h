@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "frame/proc.h"
-#include "structure/story.h"
+#include "base/proc.h"
+#include "base/story.h"
 
 struct ReadCall {
   const uint8_t* pText;     // next character of the current story's text buffer

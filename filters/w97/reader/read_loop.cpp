@@ -1,4 +1,4 @@
-// The read call. Each call finishes the one-time work still open, rebuilds every story from the
+// The reading of one read call. Each call finishes the one-time work still open, rebuilds every story from the
 // saved positions, and runs the run loop: each pass delivers the characters of the current story
 // up to the next reading limit and handles everything at that limit. The host ends a call by
 // asking to stop at a clean point of the main story; the document ends with the end-of-document
@@ -10,9 +10,10 @@
 // the same remainder again.
 #include "reader/read_loop.h"
 
-#include "frame/char_stream.h"
-#include "frame/host_calls.h"
-#include "frame/proc.h"
+#include "base/char_stream.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "properties/frames_tables.h"
 #include "reader/dispatch.h"
 #include "reader/fields.h"
@@ -25,7 +26,6 @@
 #include "reader/resume.h"
 #include "reader/stories.h"
 #include "reader/story_text.h"
-#include "structure/story.h"
 #include "w97filter/records.h"
 #include "w97filter/routines.h"
 
@@ -156,13 +156,7 @@ int32_t RunLoop(ReadCall* call, W97Proc* proc) {
   return EndStuckDocument(call, proc);
 }
 
-// A host read or seek of a document stream that failed, during this call or the section start
-// before it, left the parsers reading the end of data there: what they delivered is not the whole
-// document, and the host is told once for each stream.
-void ReportInputFailures(W97Proc* proc) {
-  if (TakeInputFailure(proc->doc.hWordDocument)) ReportDamage(DamageMainStreamInput, proc);
-  if (TakeInputFailure(proc->doc.hTableStream)) ReportDamage(DamageTableStreamInput, proc);
-}
+}  // namespace
 
 int32_t ReadOneCall(FileObject* file, W97Proc* proc) {
   if (FinishOneTimeWork(file, proc) == OneTimeWork::CallEnds) return VwReadMore;
@@ -176,13 +170,4 @@ int32_t ReadOneCall(FileObject* file, W97Proc* proc) {
                 .cMacroBlanks = 0,
                 .fMacroNonBlank = 0};
   return RunLoop(&call, proc);
-}
-
-}  // namespace
-
-int32_t VwStreamRead(FileObject* file, W97Proc* proc) {
-  proc->doc.fStopAtCleanPoint = 0;
-  const int32_t result = ReadOneCall(file, proc);
-  ReportInputFailures(proc);
-  return result;
 }

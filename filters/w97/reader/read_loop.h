@@ -1,4 +1,5 @@
-// The read call: delivers the document incrementally until the host asks it to stop.
+// The reading of one read call: delivers the document incrementally until the host asks it to
+// stop.
 #pragma once
 
 #include <cstdint>
@@ -7,4 +8,6 @@
 
 struct W97Proc;
 
-int32_t VwStreamRead(FileObject* file, W97Proc* proc);
+// Finishes the one-time work still open, rebuilds every story from the saved positions and runs
+// the run loop until a stop is taken or the document ends: VwReadMore, or -1 at the end.
+int32_t ReadOneCall(FileObject* file, W97Proc* proc);

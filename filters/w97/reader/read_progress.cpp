@@ -1,9 +1,9 @@
 // The run loop's guard: the state a pass can move, and the passes a document can need.
 #include "reader/read_progress.h"
 
-#include "frame/proc.h"
-#include "structure/fkp_records.h"
-#include "structure/story.h"
+#include "base/fkp_records.h"
+#include "base/proc.h"
+#include "base/story.h"
 
 namespace {
 

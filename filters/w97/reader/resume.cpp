@@ -6,8 +6,9 @@
 // position is the start of its next entry and its buffer need not be kept.
 #include "reader/resume.h"
 
-#include "frame/item_list.h"
-#include "frame/proc.h"
+#include "base/item_list.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "properties/char_output.h"
 #include "properties/defaults.h"
 #include "properties/list_output.h"
@@ -18,7 +19,6 @@
 #include "structure/piece_table.h"
 #include "structure/plc_layout.h"
 #include "structure/plc_windows.h"
-#include "structure/story.h"
 
 namespace {
 

@@ -8,9 +8,10 @@
 
 #include <algorithm>
 
-#include "frame/host_calls.h"
-#include "frame/proc.h"
-#include "pictures/shape_table.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/story.h"
+#include "objects/shape_table.h"
 #include "properties/defaults.h"
 #include "properties/modifier_driver.h"
 #include "properties/text_flow.h"
@@ -18,7 +19,6 @@
 #include "reader/story_text.h"
 #include "structure/fkp.h"
 #include "structure/plc_windows.h"
-#include "structure/story.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The current story's text buffer: its next character and its fill at the story's position.
 #include "reader/story_text.h"
 
-#include "frame/proc.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "structure/piece_table.h"
 #include "structure/piece_walk.h"
 #include "structure/plc_layout.h"
-#include "structure/story.h"
 
 uint32_t CpPlus(uint32_t cp, uint32_t dcp) {
   const uint64_t sum = uint64_t{cp} + dcp;

@@ -7,13 +7,13 @@
 
 #include <algorithm>
 
-#include "frame/host_calls.h"
-#include "frame/proc.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "properties/borders.h"
 #include "properties/sprm_interpreter.h"
 #include "reader/fields.h"
 #include "reader/read_call.h"
-#include "structure/story.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <span>
 
-#include "frame/char_stream.h"
-#include "frame/host_calls.h"
-#include "frame/proc.h"
-#include "structure/record_bytes.h"
+#include "base/char_stream.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/record_bytes.h"
 
 namespace {
 
@@ -121,4 +121,15 @@ void dop_parser(W97Proc* proc) {
   KeepNoteSettings(dop, doc);
   SendNotePlacement(NoteFormatFootnotes, kFootnotePositions[doc.fpc], proc);
   SendNotePlacement(NoteFormatEndnotes, doc.epc == kEpcSectionEnd ? NoteAtSectionEnd : NoteAtDocumentEnd, proc);
+}
+
+void SendTabForIndent(W97Proc* proc) {
+  SOSetAttribute(AttrTabForIndent, proc->doc.fNoTabForInd != 0 ? TabForIndentOff : TabForIndentOn, 0, 0, proc);
+}
+
+void SendHyphenation(W97Proc* proc) {
+  const DocState& doc = proc->doc;
+  const bool automatic = doc.fAutoHyphen != 0;
+  const bool capitals = automatic && doc.fHyphCapitals != 0;
+  SOSetAttribute(AttrAutoHyphenation, automatic ? 1 : 0, doc.cConsecHypLim, capitals ? 1 : 0, proc);
 }

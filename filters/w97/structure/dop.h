@@ -8,3 +8,9 @@ struct W97Proc;
 // footnotes and endnotes are placed. A DOP that cannot be read whole is reported as damaged; the
 // bytes that are missing count as zero.
 void dop_parser(W97Proc* proc);
+
+// The settings that go to the host as attributes of the document at every section start: whether
+// a hanging indent sets a tab stop, and the automatic hyphenation with its limit of consecutive
+// hyphens and whether capitals are hyphenated.
+void SendTabForIndent(W97Proc* proc);
+void SendHyphenation(W97Proc* proc);

@@ -9,12 +9,12 @@
 #include <initializer_list>
 #include <span>
 
-#include "frame/allocate.h"
-#include "frame/char_stream.h"
-#include "frame/proc.h"
+#include "base/allocate.h"
+#include "base/char_stream.h"
+#include "base/proc.h"
+#include "base/record_bytes.h"
+#include "base/story.h"
 #include "structure/plc_layout.h"
-#include "structure/record_bytes.h"
-#include "structure/story.h"
 #include "w97filter/routines.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <cstring>
 #include <span>
 
-#include "frame/char_stream.h"
-#include "frame/host_calls.h"
-#include "frame/proc.h"
+#include "base/char_stream.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/record_bytes.h"
+#include "base/story.h"
 #include "structure/piece_walk.h"
 #include "structure/plc_layout.h"
-#include "structure/record_bytes.h"
-#include "structure/story.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "frame/damage_sites.h"
-#include "structure/fkp_records.h"
+#include "base/damage_sites.h"
+#include "base/fkp_records.h"
 
 struct W97Proc;
 

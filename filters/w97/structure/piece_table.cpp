@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "frame/char_stream.h"
-#include "frame/host_calls.h"
-#include "frame/proc.h"
+#include "base/char_stream.h"
+#include "base/host_calls.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "structure/plc_layout.h"
-#include "structure/story.h"
 
 namespace {
 

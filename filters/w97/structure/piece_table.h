@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
+#include "base/story.h"
 #include "structure/plc_layout.h"
-#include "structure/story.h"
 
 struct W97Proc;
 

@@ -1,10 +1,10 @@
 // The walk over the pieces that follow a story's current piece.
 #include "structure/piece_walk.h"
 
-#include "frame/char_stream.h"
-#include "frame/proc.h"
+#include "base/char_stream.h"
+#include "base/proc.h"
+#include "base/story.h"
 #include "structure/plc_layout.h"
-#include "structure/story.h"
 
 namespace {
 

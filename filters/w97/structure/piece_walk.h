@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "structure/fkp_records.h"
+#include "base/fkp_records.h"
+#include "base/story.h"
 #include "structure/piece_table.h"
-#include "structure/story.h"
 
 struct W97Proc;
 struct W97Story;

@@ -1,8 +1,8 @@
 // The seek to a position-table entry.
 #include "structure/plc_layout.h"
 
-#include "frame/char_stream.h"
-#include "frame/proc.h"
+#include "base/char_stream.h"
+#include "base/proc.h"
 
 namespace {
 

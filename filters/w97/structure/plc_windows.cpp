@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <array>
 
-#include "frame/byte_cursor.h"
-#include "frame/char_stream.h"
-#include "frame/proc.h"
+#include "base/byte_cursor.h"
+#include "base/char_stream.h"
+#include "base/proc.h"
 #include "structure/plc_layout.h"
 
 namespace {

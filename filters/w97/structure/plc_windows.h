@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "structure/windows.h"
+#include "base/windows.h"
 
 struct W97Proc;
 

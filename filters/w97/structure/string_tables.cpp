@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <span>
 
-#include "frame/char_stream.h"
-#include "frame/proc.h"
+#include "base/char_stream.h"
+#include "base/proc.h"
 #include "structure/plc_layout.h"
 #include "structure/sttbf.h"
 

@@ -1,18 +1,11 @@
-// A cursor over a string table (STTBF) of the table stream that reads one entry at a time.
+// A string table (STTBF) of the table stream, read one entry at a time through its cursor.
 #pragma once
 
 #include <cstdint>
 
-struct W97Proc;
+#include "base/windows.h"
 
-struct W97SttbfState {
-  uint32_t fc;       // table-stream position of the next entry
-  uint32_t lcb;      // the table's length
-  uint32_t cData;    // entries not yet read
-  uint16_t fExtend;  // 16-bit characters
-  uint16_t cbSkip;   // bytes before each entry's text
-  uint16_t cbExtra;  // extra bytes after each entry
-};
+struct W97Proc;
 
 uint16_t SttbfHeaderParser(W97SttbfState* state, W97Proc* proc);
 uint16_t SttbfEntryParser(uint16_t* buffer, W97SttbfState* state, uint32_t cbBuffer, W97Proc* proc);

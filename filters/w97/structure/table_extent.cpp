@@ -1,8 +1,8 @@
 // The table stream's length, asked of the host, as the bound of every table in it.
 #include "structure/table_extent.h"
 
-#include "frame/char_stream.h"
-#include "frame/proc.h"
+#include "base/char_stream.h"
+#include "base/proc.h"
 
 uint32_t TableStreamBytes(W97Proc* proc) {
   W97CharStream* table = proc->doc.hTableStream;
