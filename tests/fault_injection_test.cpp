@@ -2,8 +2,10 @@
 // host read, seek, tell and open in turn, and each allocation of the module in turn. Whatever
 // fails, the read ends, every object the filter opened is closed, every block it allocated is
 // freed, and text that was lost is never passed off as a complete read: the open fails, the
-// text is the whole text, or the host is told with SOReportError. Host reads that stop short of
-// the count asked for are no failure at all.
+// text is the whole text, or the host is told with SOReportError. A failed read or seek of a
+// document stream is reported as the input of that stream, and nothing else is: an allocation or
+// an open that fails is no failed input. Host reads that stop short of the count asked for are no
+// failure at all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "host/filter_module.h"
 #include "host/host_file.h"
 #include "support/allocation_faults.h"
+#include "support/doc_builder.h"
 #include "support/memory_file.h"
 #include "support/recording_host.h"
 #include "w97filter/callbacks.h"
@@ -88,11 +91,24 @@ FileObject* SampleInMemory(const std::string& leftOut = "") {
   return storage;
 }
 
+// A document made by the builder as a fresh in-memory storage.
+FileObject* BuiltInMemory(const Doc& doc) {
+  FileObject* storage = NewMemoryFile(doc.build());
+  for (const CfbEntry& entry : doc.streams()) {
+    if (!entry.path.ends_with('/')) AddMemoryChild(storage, entry.path, entry.data);
+  }
+  return storage;
+}
+
 struct ReadRun {
   bool instanceMade = false;
   int32_t openResult = VwOpenOk;
   int32_t lastRead = VwReadMore;  // VwReadMore after kMaxReadCalls: the read never ended
   bool reportedError = false;
+  std::vector<DamageSite> damageSites;  // the site of each damaged-data report, in order
+  // The host calls made when the section start returned, and when the close began.
+  MemoryFileCalls callsBeforeRead{};
+  MemoryFileCalls callsBeforeClose{};
   std::u16string text;
   std::string rendered;  // every call-back, as the recording host renders them
 };
@@ -106,28 +122,36 @@ ReadRun ReadThrough(const FilterModule& module, FileObject* file) {
   run.instanceMade = true;
   Recorder recorder;
   AttachRecorder(instance.proc, &recorder, module.setSoRtn, module.setUser);
+  recorder.sink.siteSource = instance.proc;
   SOFilterInfo info{};
   info.charset = CharsetCp1252;
   run.openResult = module.streamOpen(file, FileIdWord97, 0, &info, instance.proc);
   if (run.openResult == VwOpenOk) {
     module.streamSection(file, instance.proc);
+    run.callsBeforeRead = CallsOf(file);
     for (uint32_t call = 0; call < kMaxReadCalls && run.lastRead == VwReadMore; ++call) {
       run.lastRead = module.streamRead(file, instance.proc);
     }
+    run.callsBeforeClose = CallsOf(file);
     module.streamClose(file, instance.proc);
   }
   DestroyInstance(&instance);
   run.reportedError = !recorder.Of("SOReportError").empty();
+  run.damageSites = recorder.damageSites;
   run.text = recorder.Text();
   run.rendered = recorder.Render();
   return run;
 }
 
+size_t Reports(const ReadRun& run, DamageSite site) { return std::ranges::count(run.damageSites, site); }
+
 class FaultInjection : public testing::Test {
  protected:
+  // The module built to keep the site of each damage report; nothing else sets it apart from the
+  // release module.
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(LoadFilterModule(W97_MODULE_PATH, &module, &error)) << error;
+    ASSERT_TRUE(LoadFilterModule(W97_SITES_MODULE_PATH, &module, &error)) << error;
     ASSERT_NO_FATAL_FAILURE(wholeText = CleanText());
     for (const char* name : kOptionalStreams) {
       std::u16string text;
@@ -161,6 +185,12 @@ class FaultInjection : public testing::Test {
     EXPECT_TRUE(whole || withoutOptional || run.reportedError) << what << ": text was lost without SOReportError";
   }
 
+  // A fault that is no failed read or seek of a document stream is never reported as one.
+  static void ExpectNoInputFailure(const ReadRun& run, const std::string& what) {
+    EXPECT_EQ(Reports(run, DamageMainStreamInput), 0u) << what;
+    EXPECT_EQ(Reports(run, DamageTableStreamInput), 0u) << what;
+  }
+
   FilterModule module{};
   std::u16string wholeText;
   std::vector<std::u16string> textsWithout;  // of the sample without each optional stream
@@ -189,6 +219,7 @@ TEST_F(FaultInjection, EachHostCallFailingInTurn) {
       struck = CallsOf(file).*fault.calls > n;
       const std::string what = std::string("host ") + fault.kind + " " + std::to_string(n) + " failing";
       ExpectHonest(run, what, fault.failAt == &MemoryFileFaults::failOpenAt);
+      if (fault.failAt == &MemoryFileFaults::failOpenAt) ExpectNoInputFailure(run, what);
       EXPECT_EQ(OpenCount(file), 0) << what << ": objects left open";
       FreeMemoryFile(file);
       if (HasFailure()) return;
@@ -216,6 +247,72 @@ TEST_F(FaultInjection, HostReadsThatStopShortLoseNothing) {
   }
 }
 
+// Documents with every story, each read with one read or seek of one stream failing, in turn: the
+// host is told once that the input of that stream failed, and never that the other's did. They
+// hold no drawing, as the drawing support library reads the table stream with calls of its own,
+// whose failures are its own to handle.
+struct StreamInput {
+  const char* stream;
+  DamageSite site;
+  DamageSite otherSite;
+};
+
+constexpr StreamInput kStreamInputs[] = {
+    {"WordDocument", DamageMainStreamInput, DamageTableStreamInput},
+    {"1Table", DamageTableStreamInput, DamageMainStreamInput},
+};
+
+TEST_F(FaultInjection, EachFailedInputOfADocumentStreamIsReportedAsThatStreamsInput) {
+  const Doc documents[] = {
+      Doc().text("One.").paragraph().text("Two.").paragraph(),
+      Doc().header(HeaderKind::OddHeader, "Head").text("A").footnote("Note.").annotation("Remark.", "AB").paragraph(),
+      Doc().text("A").textBox("In a box.").endnote("End.").text("B").paragraph(),
+  };
+  for (const Doc& doc : documents) {
+    for (const StreamInput& input : kStreamInputs) {
+      for (const HostFault& fault : {kHostFaults[0], kHostFaults[1]}) {
+        int reported = 0;
+        bool struck = true;
+        for (int n = 0; struck && n < kMaxFaultIndex; ++n) {
+          FileObject* file = BuiltInMemory(doc);
+          FaultsOf(file).onlyIn = input.stream;
+          FaultsOf(file).*fault.failAt = n;
+          const ReadRun run = ReadThrough(module, file);
+          struck = CallsOf(file).*fault.calls > n;
+          FreeMemoryFile(file);
+          // A failure in a refused open or in the close is no input of a reading.
+          if (run.openResult != VwOpenOk || run.callsBeforeClose.*fault.calls <= n) continue;
+          const std::string what = std::string(input.stream) + " " + fault.kind + " " + std::to_string(n) + " failing";
+          EXPECT_EQ(Reports(run, input.site), 1u) << what;
+          EXPECT_EQ(Reports(run, input.otherSite), 0u) << what;
+          ++reported;
+        }
+        EXPECT_GT(reported, 1) << input.stream << " " << fault.kind << ": the reading makes several";
+      }
+    }
+  }
+}
+
+// The first read of the text, in the first read call, fails: the buffer stays empty, so that the
+// pass moves nothing on and the reading ends there, as one that cannot advance.
+TEST_F(FaultInjection, AFailedReadOfTheFirstTextIsReportedAsTextLostAndAReadingThatStalled) {
+  const Doc doc = Doc().text("One.").paragraph().text("Two.").paragraph();
+  FileObject* clean = BuiltInMemory(doc);
+  FaultsOf(clean).onlyIn = "WordDocument";
+  const ReadRun whole = ReadThrough(module, clean);
+  FreeMemoryFile(clean);
+  ASSERT_EQ(whole.text, u"One.Two.");
+
+  FileObject* file = BuiltInMemory(doc);
+  FaultsOf(file).onlyIn = "WordDocument";
+  FaultsOf(file).failReadAt = whole.callsBeforeRead.reads;
+  const ReadRun run = ReadThrough(module, file);
+  FreeMemoryFile(file);
+  EXPECT_EQ(run.lastRead, VwReadEnd);
+  EXPECT_EQ(run.text, u"");
+  EXPECT_EQ(run.damageSites, (std::vector<DamageSite>{DamageTextShort, DamageStalledReading, DamageMainStreamInput}));
+}
+
 TEST_F(FaultInjection, EachAllocationFailingInTurn) {
   if (!AllocationFaultsAvailable()) GTEST_SKIP() << "the sanitizer's runtime owns malloc in this build";
   const void* inModule = reinterpret_cast<const void*>(module.streamOpen);
@@ -229,6 +326,7 @@ TEST_F(FaultInjection, EachAllocationFailingInTurn) {
     struck = tally.calls > n;
     const std::string what = "allocation " + std::to_string(n) + " failing";
     ExpectHonest(run, what);
+    ExpectNoInputFailure(run, what);
     EXPECT_EQ(tally.live, 0) << what << ": blocks not freed";
     EXPECT_EQ(OpenCount(file), 0) << what << ": objects left open";
     FreeMemoryFile(file);

@@ -145,6 +145,7 @@ struct Formatted {
   std::vector<bool> bold, italic;
   std::vector<uint32_t> alignment;  // 0: the style's
   size_t reports = 0;
+  std::vector<DamageSite> sites;  // of every damaged-data report, the definitions' included
 };
 
 Formatted Receive(const Recorder& recorder) {
@@ -152,6 +153,7 @@ Formatted Receive(const Recorder& recorder) {
   bool bold = false;
   bool italic = false;
   uint32_t alignment = 0;
+  got.sites = recorder.damageSites;
   for (const Event& e : TextCalls(recorder).events) {
     if (e.call == "SOReportError") ++got.reports;
     if (e.call == "SOPutChar") {
@@ -191,6 +193,7 @@ Formatted ReadBothWays(const Doc& doc) {
   EXPECT_EQ(stepwise.italic, straight.italic);
   EXPECT_EQ(stepwise.alignment, straight.alignment);
   EXPECT_EQ(stepwise.reports, straight.reports);
+  EXPECT_EQ(stepwise.sites, straight.sites);
   return straight;
 }
 
@@ -269,6 +272,7 @@ class FormattingPageDamage : public testing::Test {
     const Formatted sound = ReadBothWays(document_.doc);
     ASSERT_EQ(sound.text, document_.text);
     EXPECT_EQ(sound.reports, 0u);
+    EXPECT_EQ(sound.sites, std::vector<DamageSite>{});
     ExpectFormatting(sound, layout_, FkpChpx, {0, 0, 0});
   }
 
@@ -292,6 +296,7 @@ class FormattingPageDamage : public testing::Test {
     const Formatted got = ReadBothWays(Damaged(document_.doc, layout_, page, kind, damage));
     EXPECT_EQ(got.text, ExpectedText(kind, page));
     EXPECT_EQ(got.reports, 1u);
+    EXPECT_EQ(got.sites, std::vector<DamageSite>{DamageFkpPage});
     ExpectFormatting(got, layout_, kind, page);
   }
 

@@ -1,7 +1,7 @@
 // List definitions: each list a definition of one counter per level with its number text and the
 // level's properties, the counter records, the checkpoint after each list at which the host may
 // stop the pass, the lists' place in the first read call, the override table loaded beside them,
-// and counts that the tables cannot back.
+// counts that the tables cannot back, and levels that the table stream ends before.
 #include "properties/lists.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "base/char_stream.h"
 #include "definitions_fixture.h"
+#include "support/doc_records.h"
 #include "support/module_host.h"
 
 namespace {
@@ -341,6 +342,25 @@ TEST(ListDefinitions, CountsBeyondWhatTheTablesHoldAreCutToIt) {
   EXPECT_LE(s.doc.cLst, (s.doc.lcbPlfLst - 2) / 28);
   EXPECT_LE(s.doc.lfoMac, (s.doc.lcbPlfLfo - 4) / 16);
   EXPECT_LE(DefinitionsIn(s.recorder).size(), s.doc.cLst + 1u);
+}
+
+TEST(ListDefinitions, AListWhoseLevelsTheTableStreamEndsBeforeIsReportedAndNeitherItNorTheListsAfterItAreSent) {
+  // The list table is its count (16 bits) and an LSTF of 28 bytes for each list; the levels follow
+  // it. Laid at the end of the table stream with the levels of the first list alone.
+  constexpr uint32_t kCbListTable = 2 + 3 * 28;
+  const std::vector<List> lists = {SimpleList(1), SimpleList(2), SimpleList(3)};
+  DefinitionsInstance s;
+  s.UseTablesOf(Doc().list(lists[0]).list(lists[1]).list(lists[2]));
+  const std::vector<uint8_t> table = EncodeLists(lists);
+  const auto fcLists = static_cast<uint32_t>(s.table().size());
+  s.Patch(fcLists, {table.begin(), table.begin() + kCbListTable + EncodeLvl(lists[0].levels[0]).size()});
+  s.doc.fcPlcfLst = fcLists;
+  s.doc.lcbPlfLst = kCbListTable;
+  EXPECT_EQ(s.SendLists(), std::vector<uint16_t>{ListsDone});
+  std::vector<uint32_t> sent;
+  for (const SentDefinition& definition : DefinitionsIn(s.recorder)) sent.push_back(definition.id);
+  EXPECT_EQ(sent, (std::vector<uint32_t>{0x80000000, 0x80000001}));
+  EXPECT_EQ(s.recorder.damageSites, std::vector<DamageSite>{DamageListTableShort});
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The test host's file object in memory keeps the FileObject contract that the filter relies on,
-// and its armed faults count calls across a file and everything opened below it.
+// and its armed faults count calls across a file and everything opened below it, or on one stream.
 #include "support/memory_file.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +70,35 @@ TEST(MemoryFile, ChildrenShareTheFamilysFaultsAndOpenCount) {
 
   for (FileObject* opened : {ole, object, pool, word}) EXPECT_EQ(opened->close(opened), 0);
   EXPECT_EQ(OpenCount(root), 0);
+  FreeMemoryFile(root);
+}
+
+TEST(MemoryFile, FaultsConfinedToAStreamCountAndStrikeOnItAlone) {
+  FileObject* root = NewMemoryFile({});
+  AddMemoryChild(root, "WordDocument", {0x57});
+  AddMemoryChild(root, "1Table", {0x54});
+  FileObject* word = OpenNamed(root, OpenStream, "WordDocument");
+  FileObject* table = OpenNamed(root, OpenStream, "1Table");
+  ASSERT_NE(word, nullptr);
+  ASSERT_NE(table, nullptr);
+
+  // Read 1 and seek 0 of "1Table" are armed; the other stream's calls count for nothing.
+  FaultsOf(root).onlyIn = "1Table";
+  FaultsOf(root).failReadAt = 1;
+  FaultsOf(root).failSeekAt = 0;
+  uint8_t byte = 0;
+  uint32_t countRead = 0;
+  EXPECT_EQ(word->read(word, &byte, 1, &countRead), 0);
+  EXPECT_EQ(word->seek(word, FileSeekSet, 0), 0);
+  EXPECT_EQ(table->read(table, &byte, 1, &countRead), 0);
+  EXPECT_EQ(byte, 0x54);
+  EXPECT_EQ(word->read(word, &byte, 1, &countRead), 0);
+  EXPECT_NE(table->read(table, &byte, 1, &countRead), 0);
+  EXPECT_NE(table->seek(table, FileSeekSet, 0), 0);
+  EXPECT_EQ(CallsOf(root).reads, 2);
+  EXPECT_EQ(CallsOf(root).seeks, 1);
+
+  for (FileObject* opened : {word, table}) EXPECT_EQ(opened->close(opened), 0);
   FreeMemoryFile(root);
 }
 

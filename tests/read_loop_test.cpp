@@ -263,19 +263,23 @@ void RestoreEachStopInTurn(const Doc& doc) {
     std::vector<uint32_t> state;
     uint32_t nextId;  // the host's ids continue from here
     size_t firstEvent;
+    size_t firstDamage;  // the damage reports made before the stop
   };
   std::vector<Stop> stops;
   for (int i = 0; i < kMaxCalls; ++i) {
     if (host.ReadOnce() == VwReadEnd) break;
-    stops.push_back({host.SaveState(), host.recorder.nextId, host.recorder.events.size()});
+    stops.push_back(
+        {host.SaveState(), host.recorder.nextId, host.recorder.events.size(), host.recorder.damageSites.size()});
   }
   ASSERT_GE(stops.size(), 3u) << "the document stops at several paragraph ends";
   const std::vector<Event> first = host.recorder.events;
+  const std::vector<DamageSite> firstSites = host.recorder.damageSites;
 
   for (auto stop = stops.rbegin(); stop != stops.rend(); ++stop) {
     SCOPED_TRACE(stop->firstEvent);
     host.RestoreState(stop->state);
     host.recorder.events.clear();
+    host.recorder.damageSites.clear();
     host.recorder.nextId = stop->nextId;
     int32_t result = VwReadMore;
     for (int i = 0; i < kMaxCalls && result != VwReadEnd; ++i) result = host.ReadOnce();
@@ -283,6 +287,10 @@ void RestoreEachStopInTurn(const Doc& doc) {
     Recorder expected;
     expected.events = remainder;
     EXPECT_EQ(host.recorder.Render(), expected.Render());
+    // The damage of the remainder is reported again, and for the same causes.
+    EXPECT_EQ(
+        host.recorder.damageSites,
+        std::vector<DamageSite>(firstSites.begin() + static_cast<std::ptrdiff_t>(stop->firstDamage), firstSites.end()));
   }
 }
 
@@ -665,6 +673,12 @@ TEST(ReadCall, TextThatTheStreamCutsShortEndsTheDocumentAsDamaged) {
   // The text can be read no further than the stream holds it.
   EXPECT_EQ(Shown(text.events), "abc/d$");
   EXPECT_FALSE(text.Of("SOReportError").empty());
+  // The builder lays the section's exception and both formatting pages out after the text, so
+  // that the stream loses them with it: the section start reports the exception, the first fill
+  // the text that it cannot read, the run and paragraph look-ups their pages, and the next fill the
+  // text again, where the document ends.
+  EXPECT_EQ(read.recorder.damageSites, (std::vector<DamageSite>{DamageSepxUnreadable, DamageTextShort, DamageFkpPage,
+                                                                DamageFkpPage, DamageTextShort}));
   EXPECT_EQ(read.reads, std::vector<int32_t>{VwReadEnd});
   EXPECT_LT(read.recorder.events.size(), kCallsOfAShortReading);
 }
@@ -720,21 +734,28 @@ TEST(ReadCall, RunsThatEndBehindTheReaderDoNotHoldItBack) {
     const char* what;
     Doc doc;
     std::string shown;
-    size_t reports;
+    std::vector<DamageSite> sites;
   } cases[] = {
-      {"a bin that ends inside a wide character", binInsideCharacter, acrossBins, 1},
+      // Reported: the second page, which begins before its bin.
+      {"a bin that ends inside a wide character", binInsideCharacter, acrossBins, {DamageFkpPage}},
       {"a character page that ends before its bin",
-       WithCharacterPageEndingAt(Doc().text("abc").paragraph().text("def").paragraph(), 2), "abc/def/$", 0},
+       WithCharacterPageEndingAt(Doc().text("abc").paragraph().text("def").paragraph(), 2),
+       "abc/def/$",
+       {}},
       // Reported: the page, whose empty run makes it damaged, and the text that the header
       // claims beyond the pieces.
-      {"runs that end inside a wide character", WithRunsEndingInsideAWideCharacter(), "abcdef/$", 2},
+      {"runs that end inside a wide character",
+       WithRunsEndingInsideAWideCharacter(),
+       "abcdef/$",
+       {DamageFkpPage, DamagePastLastPiece}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const ReadOutcome read = ReadThrough(c.doc);
     const Recorder text = TextCalls(read.recorder);
     EXPECT_EQ(Shown(text.events), c.shown);
-    EXPECT_EQ(text.Of("SOReportError").size(), c.reports);
+    EXPECT_EQ(text.Of("SOReportError").size(), c.sites.size());
+    EXPECT_EQ(read.recorder.damageSites, c.sites);
   }
 }
 
@@ -823,8 +844,14 @@ TEST(ReadCall, AReadingThatEndsOnDamageEndsEveryRunItBegan) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const Recorder text = TextCalls(ReadThrough(WithStreamEndingAt(c.doc, c.cpStreamEnd)).recorder);
+    const ReadOutcome read = ReadThrough(WithStreamEndingAt(c.doc, c.cpStreamEnd));
+    const Recorder text = TextCalls(read.recorder);
     ASSERT_FALSE(text.Of("SOReportError").empty()) << "the reading ends on damage";
+    // The reading ends where the stream ends the text, as the end of its story, not as a reading
+    // that cannot advance.
+    const std::vector<DamageSite>& sites = read.recorder.damageSites;
+    EXPECT_NE(std::ranges::find(sites, DamageTextShort), sites.end());
+    EXPECT_EQ(std::ranges::find(sites, DamageStalledReading), sites.end());
     EXPECT_EQ(RunsOpenAtTheEnd(text), (std::map<std::string, int>{})) << text.Render();
   }
 }

@@ -327,6 +327,21 @@ TEST_F(Sections, DamagedSectionTablesAndExceptionsAreReportedAndReadAsFarAsTheyG
     in.Sent();
   }
 
+  // A table that ends after its CPs, before the section's entry: the section has no exception and
+  // keeps the defaults. The open bounds a document's count of sections by its table, so there a
+  // host read of the table that fails leaves the entry unread.
+  Give({{10, Exception({Sprm(sprmSVjc, 1)})}});
+  Bytes cps;
+  Put(cps, 0, 4);
+  Put(cps, 10, 4);
+  in.raw.SetTableStream(cps);
+  in.resume.sep = W97Sep{};
+  sep_processor(0, 1, in.proc);
+  EXPECT_EQ(in.recorder.damageSites, std::vector<DamageSite>{DamageSectionEntry});
+  EXPECT_EQ(in.resume.cpSedLim, 10u);
+  EXPECT_EQ(in.resume.sep.vjc, 0);
+  in.Sent();
+
   // A section count beyond the table: the section runs to the end of the main text.
   Give({{10, std::nullopt}});
   in.doc.cSed = 9;

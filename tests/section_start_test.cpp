@@ -1,8 +1,9 @@
 // Section start, as a host sees it through the routine table: the calls that announce the
 // section (stream names, fonts, settings, note counters, hyphenation) in their order and with
-// their values, the reports of a damaged header, and a second section start that does what the
-// first did. On a raw instance block: the piece ranges and the index of property modifiers that
-// every section start builds afresh.
+// their values, the reports of a damaged header and of a font table or piece table that ends
+// before what it counts, and a second section start that does what the first did. On a raw
+// instance block: the piece ranges and the index of property modifiers that every section start
+// builds afresh.
 #include "entry/section_start.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "entry/open_close.h"
 #include "host/host_file.h"
 #include "support/doc_builder.h"
+#include "support/doc_records.h"
 #include "support/module_host.h"
 #include "support/recording_host.h"
 
@@ -103,6 +105,77 @@ TEST(SectionStart, TheFontTableIsSentWhateverItHolds) {
     SCOPED_TRACE(c.what);
     const Recorder seen = SectionStartOf(Doc().fonts(c.fonts).text("x").paragraph());
     EXPECT_EQ(CallsNamed(seen, {"SOBeginFontTable", "SOPutFontEntry", "SOEndFontTable"}), c.expected);
+  }
+}
+
+// Where a test lays a table of its own in the table stream, beyond what the builder lays out.
+constexpr uint32_t kOwnTableAt = 0x3800;
+
+TEST(SectionStart, AFontTableThatCountsMoreFontsThanItHoldsSendsThoseItHolds) {
+  // The count of the string table is its first 16-bit word: three fonts, of which it holds two.
+  std::vector<uint8_t> fonts = EncodeFontTable({{.name = u"Arial"}, {.name = u"Symbol"}});
+  fonts.at(0) = 3;
+  const Doc doc = Doc()
+                      .fonts({})
+                      .text("x")
+                      .paragraph()
+                      .patch("1Table", kOwnTableAt, fonts)
+                      .fibPair(FibPair::SttbfFfn, kOwnTableAt, static_cast<uint32_t>(fonts.size()));
+  const Recorder seen = SectionStartOf(doc);
+  EXPECT_EQ(CallsNamed(seen, {"SOBeginFontTable", "SOPutFontEntry", "SOEndFontTable", "SOReportError"}),
+            "SOBeginFontTable()\n"
+            "SOPutFontEntry(0,4096,6,0x14B00000) \"Arial\"\n"
+            "SOPutFontEntry(1,4096,7,0x14B00000) \"Symbol\"\n"
+            "SOReportError(1)\n"
+            "SOEndFontTable()\n");
+  EXPECT_EQ(seen.damageSites, std::vector<DamageSite>{DamageFontTable});
+}
+
+// The CLX of the built document, as its header places it in the table stream: Word 97's header
+// holds its (fc, lcb) pairs from byte 154 on.
+std::vector<uint8_t> ClxOf(const Doc& doc) {
+  constexpr size_t kRgFcLcb = 154;
+  std::vector<uint8_t> word;
+  std::vector<uint8_t> table;
+  for (const CfbEntry& entry : doc.streams()) {
+    if (entry.path == "WordDocument") word = entry.data;
+    if (entry.path == "1Table") table = entry.data;
+  }
+  const auto u32 = [](const std::vector<uint8_t>& bytes, size_t at) {
+    return bytes.at(at) | bytes.at(at + 1) << 8 | bytes.at(at + 2) << 16 |
+           static_cast<uint32_t>(bytes.at(at + 3)) << 24;
+  };
+  const size_t pair = kRgFcLcb + 8 * static_cast<size_t>(FibPair::Clx);
+  const uint32_t fc = u32(word, pair);
+  return {table.begin() + fc, table.begin() + fc + u32(word, pair + 4)};
+}
+
+// The CLX is laid at the end of the table stream, so that the stream holds nothing after it.
+TEST(SectionStart, APieceTableThatTheStreamCutsShortOrThatTheClxLacksIsReported) {
+  const Doc doc = Doc().text("One.").paragraph().text("Two.").paragraph();
+  const auto withClx = [&](const std::vector<uint8_t>& clx) {
+    return Doc(doc)
+        .patch("1Table", kOwnTableAt, clx)
+        .fibPair(FibPair::Clx, kOwnTableAt, static_cast<uint32_t>(clx.size()));
+  };
+  {
+    SCOPED_TRACE("a piece table whose length claims a piece more than it holds");
+    // The piece table alone: its type byte 2, its length, then the CPs and the pieces of 12 bytes
+    // between them.
+    std::vector<uint8_t> clx = ClxOf(doc);
+    ASSERT_EQ(clx.at(0), 2);
+    clx.at(1) += 12;
+    const ReadOutcome read = ReadDocument(withClx(clx).build());
+    EXPECT_EQ(read.recorder.damageSites, std::vector<DamageSite>{DamagePieceTableShort});
+    EXPECT_EQ(read.recorder.Text(), u"One.Two.") << "the pieces it holds are read";
+  }
+  {
+    SCOPED_TRACE("a CLX of one empty property list, and no piece table after it");
+    const ReadOutcome read = ReadDocument(withClx({1, 0, 0}).build());
+    ASSERT_FALSE(read.recorder.damageSites.empty());
+    EXPECT_EQ(read.recorder.damageSites.front(), DamageClxWithoutPieces);
+    EXPECT_EQ(std::ranges::count(read.recorder.damageSites, DamageMissingClx), 0);
+    EXPECT_EQ(read.recorder.Text(), u"") << "no piece gives the text";
   }
 }
 

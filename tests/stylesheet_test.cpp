@@ -1,5 +1,6 @@
 // The stylesheet: its header's default fonts, the root entry and style 0 that go out as soon as
-// the index stands, the refusals of a stylesheet that cannot be read, and the window of 10,000
+// the index stands, the refusals of a stylesheet that cannot be read and their report to the
+// host, and the window of 10,000
 // bytes through which a larger stylesheet is read.
 #include "properties/stylesheet.h"
 
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "definitions_fixture.h"
+#include "support/doc_records.h"
+#include "support/module_host.h"
 
 namespace {
 
@@ -99,6 +102,34 @@ TEST(Stylesheet, RefusesAStylesheetBeyondItsStreamOrOf4095Styles) {
     EXPECT_EQ(stsh_parser(s.proc), VwOpenNotWord);
     EXPECT_EQ(s.Sent(), "");
     EXPECT_EQ(s.doc.cstd, 0u);
+  }
+}
+
+// Where a test lays a stylesheet of its own in the table stream, beyond what the builder lays out.
+constexpr uint32_t kOwnStylesheetAt = 0x3800;
+
+TEST(Stylesheet, AStylesheetThatCannotBeReadReachesTheHostAsDamageAndTheTextStillComes) {
+  std::vector<uint8_t> of4095 = EncodeStylesheet({{0, Style{.istd = 0, .name = u"Normal"}}});
+  of4095.at(kIbCstd) = 0xFF;
+  of4095.at(kIbCstd + 1) = 0x0F;
+  const Doc text = Doc().text("x").paragraph();
+  const struct {
+    const char* what;
+    Doc doc;
+  } cases[] = {
+      {"no stylesheet", Doc(text).fibPair(FibPair::Stshf, 0, 0)},
+      {"4095 styles", Doc(text)
+                          .patch("1Table", kOwnStylesheetAt, of4095)
+                          .fibPair(FibPair::Stshf, kOwnStylesheetAt, static_cast<uint32_t>(of4095.size()))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadOutcome read = ReadDocument(c.doc.build());
+    EXPECT_EQ(read.recorder.damageSites, std::vector<DamageSite>{DamageStylesheet});
+    for (const SentDefinition& definition : DefinitionsIn(read.recorder)) {
+      EXPECT_NE(definition.id & DefinitionListBit, 0u) << "a list's definition alone, and no style";
+    }
+    EXPECT_EQ(read.recorder.Text(), u"x");
   }
 }
 

@@ -39,6 +39,7 @@ struct MemoryFile {
   FileObject object;
   MemoryNode* node;
   MemoryFamily* family;
+  const std::string* name;  // the child's name in its parent; null for the root
   uint32_t position;
   bool isRoot;
 };
@@ -48,6 +49,14 @@ MemoryFile* Of(FileObject* file) { return reinterpret_cast<MemoryFile*>(file); }
 
 // Counts one call of a kind and tells whether the test armed it to fail.
 bool ArmedToFail(int* calls, int failAt) { return (*calls)++ == failAt; }
+
+// The same for a read, seek or tell, which counts only on the stream that the faults are confined
+// to, when they are.
+bool InputArmedToFail(const MemoryFile* file, int* calls, int failAt) {
+  const std::string& onlyIn = file->family->faults.onlyIn;
+  if (!onlyIn.empty() && (file->name == nullptr || *file->name != onlyIn)) return false;
+  return ArmedToFail(calls, failAt);
+}
 
 int32_t Close(FileObject* self) {
   MemoryFile* file = Of(self);
@@ -61,7 +70,7 @@ int32_t Close(FileObject* self) {
 int32_t Read(FileObject* self, void* buffer, uint32_t count, uint32_t* countRead) {
   MemoryFile* file = Of(self);
   *countRead = 0;
-  if (ArmedToFail(&file->family->reads, file->family->faults.failReadAt)) return 1;
+  if (InputArmedToFail(file, &file->family->reads, file->family->faults.failReadAt)) return 1;
   const std::vector<uint8_t>& bytes = file->node->bytes;
   if (file->position >= bytes.size()) return 0;
   const uint32_t limit = file->family->faults.maxReadBytes;
@@ -75,7 +84,7 @@ int32_t Read(FileObject* self, void* buffer, uint32_t count, uint32_t* countRead
 
 int32_t Seek(FileObject* self, uint32_t mode, int32_t offset) {
   MemoryFile* file = Of(self);
-  if (ArmedToFail(&file->family->seeks, file->family->faults.failSeekAt)) return 1;
+  if (InputArmedToFail(file, &file->family->seeks, file->family->faults.failSeekAt)) return 1;
   int64_t target = offset;
   if (mode == FileSeekEnd) {
     target += static_cast<int64_t>(file->node->bytes.size());
@@ -90,7 +99,7 @@ int32_t Seek(FileObject* self, uint32_t mode, int32_t offset) {
 
 int32_t Tell(FileObject* self, uint32_t* position) {
   MemoryFile* file = Of(self);
-  if (ArmedToFail(&file->family->tells, file->family->faults.failTellAt)) return 1;
+  if (InputArmedToFail(file, &file->family->tells, file->family->faults.failTellAt)) return 1;
   *position = file->position;
   return 0;
 }
@@ -100,7 +109,7 @@ int32_t Query(FileObject* self, uint32_t what, uint32_t) {
   return Of(self)->family->faults.notCompound ? 1 : 0;
 }
 
-MemoryFile* NewObject(MemoryNode* node, MemoryFamily* family, bool isRoot);
+MemoryFile* NewObject(MemoryNode* node, MemoryFamily* family, const std::string* name);
 
 // Opens children by name only. Every spec record but a path's begins with the parent, so each
 // such call counts against the parent's family, whatever its type.
@@ -114,20 +123,21 @@ int32_t Open(FileObject** opened, uint32_t openType, const void* spec, uint32_t)
   const std::string name(nameSpec->name, strnlen(nameSpec->name, FileNameCapacity));
   const auto child = parent->node->children.find(name);
   if (child == parent->node->children.end()) return 1;
-  MemoryFile* file = NewObject(child->second.get(), parent->family, false);
+  MemoryFile* file = NewObject(child->second.get(), parent->family, &child->first);
   parent->family->opened.insert(file);
   *opened = &file->object;
   return 0;
 }
 
-MemoryFile* NewObject(MemoryNode* node, MemoryFamily* family, bool isRoot) {
+MemoryFile* NewObject(MemoryNode* node, MemoryFamily* family, const std::string* name) {
   return new MemoryFile{
       .object =
           {.close = Close, .read = Read, .reserved = nullptr, .seek = Seek, .tell = Tell, .query = Query, .open = Open},
       .node = node,
       .family = family,
+      .name = name,
       .position = 0,
-      .isRoot = isRoot,
+      .isRoot = name == nullptr,
   };
 }
 
@@ -135,7 +145,7 @@ MemoryFile* NewObject(MemoryNode* node, MemoryFamily* family, bool isRoot) {
 
 FileObject* NewMemoryFile(std::vector<uint8_t> bytes) {
   auto* node = new MemoryNode{.bytes = std::move(bytes), .children = {}};
-  return &NewObject(node, new MemoryFamily, true)->object;
+  return &NewObject(node, new MemoryFamily, nullptr)->object;
 }
 
 void AddMemoryChild(FileObject* parent, const std::string& name, std::vector<uint8_t> bytes) {

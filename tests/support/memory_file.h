@@ -1,6 +1,6 @@
 // A host file object over bytes in memory for tests, with named children for open types 11 and
 // 12, and failures that a test can arm: the n-th read, seek, tell or open fails, counted across the
-// file and every object opened below it.
+// file and every object opened below it, or across the objects of one stream alone.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,9 @@ struct MemoryFileFaults {
   int failSeekAt = -1;
   int failTellAt = -1;
   int failOpenAt = -1;
+  // When set, reads, seeks and tells count and fail only on objects opened as the child of this
+  // name, so that a test can make one stream's input fail; opens count everywhere.
+  std::string onlyIn = {};
   bool notCompound = false;  // the compound-file query answers "no"
   // Each read returns at most this many bytes, as a host whose reads stop short of the count
   // before the end of data may; 0 for no limit.
@@ -25,8 +28,9 @@ FileObject* NewMemoryFile(std::vector<uint8_t> bytes);
 // '/' adds below a storage: "ObjectPool/_1234/\001Ole".
 void AddMemoryChild(FileObject* parent, const std::string& name, std::vector<uint8_t> bytes);
 MemoryFileFaults& FaultsOf(FileObject* file);
-// The calls of each kind made so far across the family, armed or not: a fault armed at n has
-// struck when more than n calls of its kind were made.
+// The calls of each kind made so far across the family (reads, seeks and tells only those of the
+// stream onlyIn, when it is set), armed or not: a fault armed at n has struck when more than n
+// calls of its kind were made.
 struct MemoryFileCalls {
   int reads, seeks, tells, opens;
 };

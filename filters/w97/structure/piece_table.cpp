@@ -138,15 +138,15 @@ uint32_t SlotAfterFill(const W97Story& story, uint32_t iPcd, uint32_t cchPiece, 
   return slot;
 }
 
-// Reads straight from the file object: the text of a piece is read once and never through the
-// stream's buffer. Returns the whole characters read; an odd last byte of 16-bit text is none.
+// Reads past the stream's buffer: the text of a piece is read once. A host read or seek that
+// fails is noted on the stream, so that the host hears of a failed input as such and not only of
+// text that the stream seems to lack. The position is one that a seek can name. Returns the whole
+// characters read; an odd last byte of 16-bit text is none.
 uint32_t ReadText(uint64_t position, uint32_t cch, W97Story& story, W97Proc* proc) {
-  FileObject* file = proc->doc.hWordDocument->hFile;
   const uint32_t cbChar = BufferBytesPerChar(story);
-  uint32_t cbRead = 0;
-  if (VwBlockSeek(file, static_cast<int32_t>(position), FileSeekSet) != 0) return 0;
-  if (VwBlockRead(file, story.rgchText, cch * cbChar, &cbRead) != 0) return 0;
-  return cbRead / cbChar;
+  const int32_t cbRead =
+      W6ReadBlock(proc->doc.hWordDocument, static_cast<uint32_t>(position), story.rgchText, cch * cbChar);
+  return static_cast<uint32_t>(cbRead) / cbChar;
 }
 
 }  // namespace
