@@ -3,11 +3,15 @@
 #include "structure/piece_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <span>
 
+#include "base/byte_cursor.h"
 #include "base/char_stream.h"
 #include "base/host_calls.h"
 #include "base/proc.h"
+#include "base/record_bytes.h"
 #include "base/story.h"
 #include "structure/plc_layout.h"
 
@@ -33,12 +37,13 @@ uint32_t WindowPieces(const W97Story& story, const DocState& doc) {
 
 // The fc and prm of the window's pieces.
 void ReadPieceDescriptors(W97Story& story, uint32_t cPieces, W97Proc* proc) {
-  const DocState& doc = proc->doc;
-  SeekTable(PlcItemPosition(PieceTableLayout(proc), story.iPcdBase) + kPcdFcOffset, proc);
+  std::array<uint8_t, kCbPcd * kPieceWindow> bytes;
+  const std::span<uint8_t> pcds = std::span(bytes).first(kCbPcd * cPieces);
+  ReadTableBytes(PlcItemPosition(PieceTableLayout(proc), story.iPcdBase), pcds, proc);
   for (uint32_t i = 0; i < cPieces; ++i) {
-    story.rgFc[i] = fGetLong(doc.hTableStream, proc);
-    story.rgPrm[i] = fGetWord(doc.hTableStream, proc);
-    fGetWord(doc.hTableStream, proc);  // the flags of the next PCD
+    const PieceDescriptor pcd = PieceDescriptorAt(pcds, i);
+    story.rgFc[i] = pcd.rawFc;
+    story.rgPrm[i] = pcd.prm;
   }
 }
 
@@ -53,12 +58,15 @@ bool Continues(const W97Story& story, uint32_t i) {
 // The window's CPs, relative to the story, and the pieces' lengths; the slot after the last
 // piece keeps the CP that ends the window, as it stands in the table.
 void ReadPieceBounds(W97Story& story, uint32_t cPieces, W97Proc* proc) {
-  W97CharStream* table = proc->doc.hTableStream;
-  uint32_t cpStart = fGetLong(table, proc);
+  std::array<uint8_t, kCbPlcCp*(kPieceWindow + 1)> bytes;
+  const std::span<uint8_t> cps = std::span(bytes).first(kCbPlcCp * (cPieces + 1));
+  ReadTableBytes(PlcCpPosition(PieceTableLayout(proc), story.iPcdBase), cps, proc);
+  ByteCursor in{cps};
+  uint32_t cpStart = in.u32();
   story.rgCp[0] = cpStart - story.cpBase;
   story.rgfContig[0] = 0;
   for (uint32_t i = 1; i <= cPieces; ++i) {
-    const uint32_t cpEnd = fGetLong(table, proc);
+    const uint32_t cpEnd = in.u32();
     story.rgCp[i] = cpEnd - story.cpBase;
     story.rgCch[i - 1] = CpsBetween(cpStart, cpEnd);
     story.rgfContig[i] = Continues(story, i) ? 1 : 0;
@@ -78,7 +86,6 @@ void TrimFirstPiece(W97Story& story) {
 
 void LoadWindow(W97Story& story, uint32_t cPieces, W97Proc* proc) {
   ReadPieceDescriptors(story, cPieces, proc);
-  SeekTable(PlcCpPosition(PieceTableLayout(proc), story.iPcdBase), proc);
   ReadPieceBounds(story, cPieces, proc);
   story.cPcdLoaded = cPieces;
   story.iPcdCur = 0;
@@ -150,6 +157,11 @@ uint32_t ReadText(uint64_t position, uint32_t cch, W97Story& story, W97Proc* pro
 }
 
 }  // namespace
+
+PieceDescriptor PieceDescriptorAt(std::span<const uint8_t> pcds, uint32_t i) {
+  const RecordBytes pcd = RecordBytes{pcds}.from(kCbPcd * i);
+  return {.rawFc = pcd.u32(kPcdFcOffset), .prm = pcd.u16(kPcdPrmOffset)};
+}
 
 PlcLayout PieceTableLayout(const W97Proc* proc) {
   return {.fcPlc = proc->doc.fcPlcPcd, .cEntries = proc->doc.cPcd, .cbItem = kCbPcd};

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "base/story.h"
 #include "structure/plc_layout.h"
@@ -19,6 +20,15 @@ inline constexpr uint32_t kCbPcd = 8;
 inline constexpr uint32_t kPcdFcOffset = 2;
 inline constexpr uint32_t kPcdPrmOffset = 6;
 static_assert(kPcdFcOffset + sizeof(uint32_t) == kPcdPrmOffset && kPcdPrmOffset + sizeof(uint16_t) == kCbPcd);
+
+// The fields of a PCD that the reader uses; the flags before them are not.
+struct PieceDescriptor {
+  uint32_t rawFc;
+  uint16_t prm;
+};
+// PCD i of the PCDs read into pcds; a PCD that they hold only in part has 0 for the fields
+// missing.
+PieceDescriptor PieceDescriptorAt(std::span<const uint8_t> pcds, uint32_t i);
 
 // Bit 30 of a piece's fc: the piece is 8-bit text, and the fc's other bits hold twice the byte
 // position of its text; without it the piece is 16-bit text at byte fc.
