@@ -67,8 +67,7 @@ uint64_t FindPieceTable(W97Proc* proc) {
   return position;
 }
 
-// Keeps where the PlcPcd lies and how many pieces it has, no more than the table stream holds,
-// and leaves the stream at its CP[1], where the piece ranges are read from.
+// Keeps where the PlcPcd lies and how many pieces it has, no more than the table stream holds.
 void ReadPieceTableHeader(uint64_t fcPcdt, W97Proc* proc) {
   DocState& doc = proc->doc;
   const uint64_t fcPlcPcd = std::min(fcPcdt + kCbPcdtHeader, uint64_t{kMaxFilePosition});
@@ -82,7 +81,6 @@ void ReadPieceTableHeader(uint64_t fcPcdt, W97Proc* proc) {
     ReportDamage(DamagePieceTableShort, proc);
     doc.cPcd = cHeld;
   }
-  SeekTable(PlcCpPosition(PieceTableLayout(proc), 1), proc);
 }
 
 // A story of the piece walk, with its length in CPs and its slot among the resume positions.
@@ -119,15 +117,14 @@ uint32_t StoriesToWalk(std::array<StoryRange, ResumeStorySlots>& stories, W97Pro
 void GiveStoriesTheirPieces(W97Proc* proc) {
   std::array<StoryRange, ResumeStorySlots> stories{};
   const uint32_t count = StoriesToWalk(stories, proc);
-  uint32_t cpPrev = 0;
-  uint32_t cpNext = 0;
+  PieceCpWalk walk;
   uint32_t iPcdFirst = 0;
   for (const StoryRange& range : std::span(stories).first(count)) {
     W97Story& story = *range.story;
     const uint32_t cpFirst = range.slot == ResumeMain ? 0 : story.cpBase;
     story.iPcdCur = 0;
     story.cPcdLoaded = 0;
-    story.iPcdFirst = FindLastPiece(iPcdFirst, &story, cpFirst, range.ccp, &cpPrev, &cpNext, proc);
+    story.iPcdFirst = FindLastPiece(iPcdFirst, &story, cpFirst, range.ccp, &walk, proc);
     proc->resume.rgiPcdResume[range.slot] = story.iPcdFirst;
     iPcdFirst = story.iPcdLast;
   }

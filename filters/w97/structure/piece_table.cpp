@@ -167,29 +167,33 @@ PlcLayout PieceTableLayout(const W97Proc* proc) {
   return {.fcPlc = proc->doc.fcPlcPcd, .cEntries = proc->doc.cPcd, .cbItem = kCbPcd};
 }
 
-uint32_t FindLastPiece(uint32_t iPcdFirst, W97Story* story, uint32_t cpFirst, uint32_t ccp, uint32_t* cpPrev,
-                       uint32_t* cpNext, W97Proc* proc) {
+uint32_t FindLastPiece(uint32_t iPcdFirst, W97Story* story, uint32_t cpFirst, uint32_t ccp, PieceCpWalk* walk,
+                       W97Proc* proc) {
   const DocState& doc = proc->doc;
+  const PlcLayout pieces = PieceTableLayout(proc);
+  const auto step = [&] {
+    walk->cpPrev = walk->cpNext;
+    walk->cpNext = ReadPlcCp(pieces, walk->iCpNext++, proc);
+  };
   // A story left out of the walk (present, but without entries in its table) keeps its pieces
   // between the story before it and this one: the walk passes over the pieces that end at or
   // before cpFirst, so that this story starts in the piece that holds its first CP.
-  for (uint32_t read = 0; read <= doc.cPcd && iPcdFirst < doc.cPcd && *cpNext != 0 && cpFirst >= *cpNext; ++read) {
+  for (uint32_t read = 0; read <= doc.cPcd && iPcdFirst < doc.cPcd && walk->cpNext != 0 && cpFirst >= walk->cpNext;
+       ++read) {
     ++iPcdFirst;
-    *cpPrev = *cpNext;
-    *cpNext = fGetLong(doc.hTableStream, proc);
+    step();
   }
   // The walk stands at the start of the story's first piece.
-  const uint32_t cpFirstPiece = *cpPrev;
+  const uint32_t cpFirstPiece = walk->cpPrev;
   const uint64_t cpEnd = uint64_t{cpFirst} + ccp;
   story->iPcdBase = iPcdFirst;
   story->iPcdLast = iPcdFirst;
   // Each pass reads one CP; the table holds cPcd of them after CP[0], so a table whose CPs do
   // not advance cannot hold the walk longer than its size.
-  for (uint32_t read = 0; read <= doc.cPcd && story->iPcdLast < doc.cPcd && cpEnd >= *cpNext; ++read) {
+  for (uint32_t read = 0; read <= doc.cPcd && story->iPcdLast < doc.cPcd && cpEnd >= walk->cpNext; ++read) {
     // 0 is the cursor before the first read: CP[0] itself starts the first piece.
-    if (*cpNext != 0) ++story->iPcdLast;
-    *cpPrev = *cpNext;
-    *cpNext = fGetLong(doc.hTableStream, proc);
+    if (walk->cpNext != 0) ++story->iPcdLast;
+    step();
   }
   // A table whose CPs disagree with the story lengths gives the story no offset into its piece.
   story->dcpFirstPiece = cpFirst >= cpFirstPiece ? cpFirst - cpFirstPiece : 0;
