@@ -24,6 +24,9 @@ namespace {
 // ---- Bin tables ----
 
 constexpr uint32_t kCbPn = 4;
+// A window's FCs: one more than its bins, for the FC that ends the last.
+constexpr uint32_t kCbWindowFcs = kCbPlcCp * (kBinWindow + 1);
+constexpr uint32_t kCbWindowPns = kCbPn * kBinWindow;
 
 // fcPlcfBtePlus4 is FC[1]; in 32 bits the subtraction comes back to the header's own offset.
 PlcLayout BinTable(const W97BteWindow& bins, uint32_t fcPlcfBtePlus4) {
@@ -62,12 +65,12 @@ uint32_t FirstBinEndingAfter(const PlcLayout& table, uint32_t fc, W97Proc* proc)
 // The FCs that bound the cached bins, then their pages.
 void LoadBinWindow(W97BteWindow* bins, const PlcLayout& table, W97Proc* proc) {
   const uint32_t cBins = CachedBins(*bins);
-  std::array<uint8_t, kCbPlcCp*(kBinWindow + 1)> fcBytes;
+  std::array<uint8_t, kCbWindowFcs> fcBytes;
   const std::span<uint8_t> fcs = std::span(fcBytes).first(kCbPlcCp * (cBins + 1));
   ReadTableBytes(PlcCpPosition(table, bins->iBinFirst), fcs, proc);
   ByteCursor fcIn{fcs};
   for (uint32_t k = 0; k <= cBins; ++k) bins->rgfc[k] = fcIn.u32();
-  std::array<uint8_t, kCbPn * kBinWindow> pnBytes;
+  std::array<uint8_t, kCbWindowPns> pnBytes;
   const std::span<uint8_t> pns = std::span(pnBytes).first(kCbPn * cBins);
   ReadTableBytes(PlcItemPosition(table, bins->iBinFirst), pns, proc);
   ByteCursor pnIn{pns};

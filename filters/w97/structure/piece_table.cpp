@@ -22,6 +22,10 @@ constexpr uint32_t kRawFcPerChar = 2;
 
 static_assert(sizeof(W97Story::rgchText) == kBytesPerWideChar * kTextBufferChars);
 
+// A window's PCDs, and its CPs: one more than its pieces, for the CP that ends the last.
+constexpr uint32_t kCbWindowPcds = kCbPcd * kPieceWindow;
+constexpr uint32_t kCbWindowCps = kCbPlcCp * (kPieceWindow + 1);
+
 // The story's last piece that the window may load. The CP walk gives a story that ends exactly
 // where the table ends one piece more than the table has; -1 for an empty table.
 int64_t LastLoadablePiece(const W97Story& story, const DocState& doc) {
@@ -37,7 +41,7 @@ uint32_t WindowPieces(const W97Story& story, const DocState& doc) {
 
 // The fc and prm of the window's pieces.
 void ReadPieceDescriptors(W97Story& story, uint32_t cPieces, W97Proc* proc) {
-  std::array<uint8_t, kCbPcd * kPieceWindow> bytes;
+  std::array<uint8_t, kCbWindowPcds> bytes;
   const std::span<uint8_t> pcds = std::span(bytes).first(kCbPcd * cPieces);
   ReadTableBytes(PlcItemPosition(PieceTableLayout(proc), story.iPcdBase), pcds, proc);
   for (uint32_t i = 0; i < cPieces; ++i) {
@@ -58,7 +62,7 @@ bool Continues(const W97Story& story, uint32_t i) {
 // The window's CPs, relative to the story, and the pieces' lengths; the slot after the last
 // piece keeps the CP that ends the window, as it stands in the table.
 void ReadPieceBounds(W97Story& story, uint32_t cPieces, W97Proc* proc) {
-  std::array<uint8_t, kCbPlcCp*(kPieceWindow + 1)> bytes;
+  std::array<uint8_t, kCbWindowCps> bytes;
   const std::span<uint8_t> cps = std::span(bytes).first(kCbPlcCp * (cPieces + 1));
   ReadTableBytes(PlcCpPosition(PieceTableLayout(proc), story.iPcdBase), cps, proc);
   ByteCursor in{cps};
