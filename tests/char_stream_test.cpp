@@ -223,6 +223,58 @@ TEST(CharStream, LittleEndianReadersTakeFFAtTheEnd) {
   EXPECT_EQ(fGetLong(s.stream, kNoProc), 0xFFFFFFFFu);
 }
 
+// The block read stands in for a run of one-byte reads wherever a record is read: it must give
+// the same bytes, 0xFF past the data, leave the stream at the same place and ask the host for the
+// same reads, so that a record read either way gives the same fields on any host.
+TEST(CharStream, BlockReadGivesWhatTheOneByteReadsGive) {
+  struct Case {
+    const char* what;
+    uint32_t start;
+    uint32_t count;
+    MemoryFileFaults faults;
+    uint32_t cbData;  // bytes that come from the file
+  };
+  const Case cases[] = {
+      {"inside the buffer", 10, 40, {}, 40},
+      {"across a refill", kCharStreamBuffer - 3, 10, {}, 10},
+      {"more than a buffer", 5, kCharStreamBuffer + 100, {}, kCharStreamBuffer + 100},
+      {"up to the end", kFileBytes - 8, 8, {}, 8},
+      {"over the end", kFileBytes - 3, 8, {}, 3},
+      {"at the end", kFileBytes, 6, {}, 0},
+      {"nothing", 100, 0, {}, 0},
+      {"a refill the host refuses, then grants", kCharStreamBuffer - 2, 6, {.failReadAt = 1}, 5},
+      {"host reads that stop short", 0, 30, {.maxReadBytes = 7}, 30},
+  };
+  for (const Case& c : cases) {
+    StreamOverBytes block(NumberedBytes(kFileBytes));
+    StreamOverBytes bytewise(NumberedBytes(kFileBytes));
+    // Read up to the start, so that the buffer's refills fall where a reading from 0 puts them.
+    for (StreamOverBytes* s : {&block, &bytewise}) {
+      s->skip(c.start);
+      s->faults() = c.faults;
+    }
+    std::vector<uint8_t> bytes(c.count, 0);
+    EXPECT_EQ(ReadBytesOrFF(block.stream, bytes), c.cbData) << c.what;
+    if (c.faults.failReadAt < 0) {
+      for (uint32_t i = 0; i < c.count; ++i) {
+        const uint32_t position = c.start + i;
+        ASSERT_EQ(bytes[i], position < kFileBytes ? ByteAt(position) : kByteAtEndOfData) << c.what << " at " << i;
+      }
+    }
+
+    std::vector<uint8_t> bytewiseBytes;
+    for (uint32_t i = 0; i < c.count; ++i) bytewiseBytes.push_back(ReadByteOrFF(bytewise.stream));
+    EXPECT_EQ(bytes, bytewiseBytes) << c.what;
+    EXPECT_EQ(VwCharTell(block.stream), VwCharTell(bytewise.stream)) << c.what;
+    EXPECT_EQ(ReadByte(block.stream), ReadByte(bytewise.stream)) << c.what << ": the byte after";
+    const MemoryFileCalls calls = CallsOf(block.file);
+    const MemoryFileCalls bytewiseCalls = CallsOf(bytewise.file);
+    EXPECT_EQ(calls.reads, bytewiseCalls.reads) << c.what;
+    EXPECT_EQ(calls.seeks, bytewiseCalls.seeks) << c.what;
+    EXPECT_EQ(calls.tells, bytewiseCalls.tells) << c.what;
+  }
+}
+
 TEST(CharStream, WordStringReadsLittleEndianUnitsAndEndsThem) {
   StreamOverBytes s({'H', 0x00, 'i', 0x00, 0x3A, 0x04, 0x77});
   W97WordString word = WordStringFromDoubleByteFileString(s.stream, 6, kNoProc);

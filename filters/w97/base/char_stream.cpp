@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "w97filter/routines.h"
 
@@ -111,6 +112,34 @@ int VwCharSeek(W97CharStream* stream, int32_t offset, int16_t mode) {
 
 uint32_t VwCharTell(const W97CharStream* stream) {
   return stream->fcBuf + stream->cbRead - static_cast<uint32_t>(stream->cLeft);
+}
+
+uint32_t ReadBytesOrFF(W97CharStream* stream, std::span<uint8_t> bytes) {
+  uint32_t cbData = 0;
+  std::span<uint8_t> rest = bytes;
+  while (!rest.empty()) {
+    // What the buffer holds is copied at once; the byte after it refills the buffer, or finds
+    // the end of data, exactly as a one-byte read there does.
+    const uint32_t cbBuffered = stream->cLeft > 0 ? static_cast<uint32_t>(stream->cLeft) : 0;
+    const uint32_t cbCopied = cbBuffered < rest.size() ? cbBuffered : static_cast<uint32_t>(rest.size());
+    if (cbCopied != 0) {
+      memcpy(rest.data(), stream->pNext, cbCopied);
+      stream->pNext += cbCopied;
+      stream->cLeft -= static_cast<int32_t>(cbCopied);
+      cbData += cbCopied;
+      rest = rest.subspan(cbCopied);
+      continue;
+    }
+    const int byte = ReadByte(stream);
+    if (byte == kEndOfData) {
+      rest.front() = kByteAtEndOfData;
+    } else {
+      rest.front() = static_cast<uint8_t>(byte);
+      ++cbData;
+    }
+    rest = rest.subspan(1);
+  }
+  return cbData;
 }
 
 uint16_t fGetWord(W97CharStream* stream, W97Proc*) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "base/word_string.h"
 #include "w97filter/file_object.h"
@@ -53,6 +54,10 @@ inline uint8_t ReadByteOrFF(W97CharStream* stream) {
   const int byte = ReadByte(stream);
   return byte == kEndOfData ? kByteAtEndOfData : static_cast<uint8_t>(byte);
 }
+// The block read through the buffer that a record's fields are taken from: fills bytes from the
+// stream's position, as that many one-byte reads would, each byte past the end of data reading
+// as kByteAtEndOfData, and returns how many came from the data.
+uint32_t ReadBytesOrFF(W97CharStream* stream, std::span<uint8_t> bytes);
 
 // 0, or -1 when the host cannot seek or tell; mode is a CharSeekMode.
 int VwCharSeek(W97CharStream* stream, int32_t offset, int16_t mode);
