@@ -50,21 +50,24 @@ ClxEntryHeader ReadClxEntryHeader(uint64_t position, W97Proc* proc) {
 // The position just past the Prc at position.
 uint64_t NextPrc(uint64_t position, const ClxEntryHeader& prc) { return position + kCbPrcHeader + prc.cb; }
 
-// Steps over the Prcs from the CLX's position, counting them, to the piece table. The walk moves
-// on by at least a Prc's header each time, so the table stream's end bounds it; a CLX that ends
-// there has no piece table.
-uint64_t FindPieceTable(W97Proc* proc) {
+// Steps over the Prcs from the CLX's position, counting them, to the piece table, and answers
+// whether it found one there. The walk moves on by at least a Prc's header each time, so the
+// table stream's end bounds it; a CLX that ends there has no piece table.
+bool FindPieceTable(uint64_t* fcPcdt, W97Proc* proc) {
   DocState& doc = proc->doc;
   uint64_t position = doc.fcClx;
   while (position <= kMaxFilePosition) {
     const ClxEntryHeader entry = ReadClxEntryHeader(position, proc);
-    if (entry.type == kClxPieceTable) return position;
+    if (entry.type == kClxPieceTable) {
+      *fcPcdt = position;
+      return true;
+    }
     if (entry.type == kEndOfData) break;
     ++doc.cPrc;
     position = NextPrc(position, entry);
   }
   ReportDamage(DamageClxWithoutPieces, proc);
-  return position;
+  return false;
 }
 
 // Keeps where the PlcPcd lies and how many pieces it has, no more than the table stream holds.
@@ -165,7 +168,11 @@ void FindStoryPieces(W97Proc* proc) {
     ReportDamage(DamageMissingClx, proc);
     return;
   }
-  ReadPieceTableHeader(FindPieceTable(proc), proc);
+  // Without a piece table there is no text to give the stories, as without a CLX; the bytes past
+  // the table stream's end are no piece table to be read.
+  uint64_t fcPcdt = 0;
+  if (!FindPieceTable(&fcPcdt, proc)) return;
+  ReadPieceTableHeader(fcPcdt, proc);
   SetNoteReferences(doc);
   GiveStoriesTheirPieces(proc);
   piece_handler(doc.pStoryMain, proc);
