@@ -67,19 +67,16 @@ std::vector<uint8_t> BufferBytes(const W97Story& story, uint32_t count) {
   return {story.rgchText, story.rgchText + count};
 }
 
-// A document of pieces on a raw instance, with the walk's cursors that the section start keeps.
+// A document of pieces on a raw instance, with the walk over its CPs that the section start keeps.
 struct PieceDoc {
   StructureInstance s;
-  uint32_t cpPrev = 0;
-  uint32_t cpNext = 0;
+  PieceCpWalk walk;
 
   void UsePieces(const std::vector<Piece>& pieces, std::vector<uint8_t> document = NumberedDocument()) {
     s.SetTableStream(TableStreamWith(pieces));
     s.SetWordDocument(std::move(document));
     s.doc.fcPlcPcd = kFcPlcPcd;
     s.doc.cPcd = static_cast<uint32_t>(pieces.size());
-    // The section start leaves the table stream at CP[1] for the walk.
-    VwCharSeek(s.doc.hTableStream, kFcPlcPcd + 4, CharSeekSet);
   }
 
   W97Story& NewStory(W97Story** story, W97Handle* handle, uint32_t cpBase, uint32_t ccp) {
@@ -96,7 +93,7 @@ struct PieceDoc {
 
   // As the section start does for each story in CP order.
   void GivePieces(W97Story& story, uint32_t iPcdFirst) {
-    story.iPcdFirst = FindLastPiece(iPcdFirst, &story, story.cpBase, story.cpLim, &cpPrev, &cpNext, s.proc);
+    story.iPcdFirst = FindLastPiece(iPcdFirst, &story, story.cpBase, story.cpLim, &walk, s.proc);
   }
 
   // As the reader does: the window at cpBuf, then a refill of the buffer from there.
@@ -158,7 +155,6 @@ TEST(PieceTable, TheWalkOverATableWhoseCpsNeverAdvanceEndsWithinThePieceCount) {
   d.s.SetTableStream(std::vector<uint8_t>(0x4000));
   d.s.doc.fcPlcPcd = kFcPlcPcd;
   d.s.doc.cPcd = 5;
-  VwCharSeek(d.s.doc.hTableStream, kFcPlcPcd + 4, CharSeekSet);
   W97Story& main = d.Main(10);
   d.GivePieces(main, 0);
   EXPECT_LE(main.iPcdLast, d.s.doc.cPcd);

@@ -294,6 +294,23 @@ TEST(AnchorWindow, LoadsEachAnchorsShapeAndPassesOverEarlierAnchors) {
   }
 }
 
+TEST(AnchorWindow, AnAnchorThatTheTableStreamCutsOffReadsAllOnesPastTheEnd) {
+  // The stream ends two bytes into yaTop: the end of data gives every byte after it as 0xFF.
+  RawInstance raw;
+  Bytes table = TableStream();
+  for (uint32_t cp : {4, 30}) table.u32(cp);
+  table.u32(1025).u32(static_cast<uint32_t>(-100)).u16(0x1234);
+  raw.SetTableStream(table.data());
+  W97SpaWindow w = WindowOver<W97SpaWindow>(1, 0, 0);
+  spa_handler(&w, 0, raw.proc);
+  EXPECT_EQ(w.rgSpid[0], 1025u);
+  EXPECT_EQ(w.rgXaLeft[0], -100);
+  EXPECT_EQ(static_cast<uint32_t>(w.rgYaTop[0]), 0xFFFF1234u);
+  EXPECT_EQ(w.rgXaRight[0], -1);
+  EXPECT_EQ(w.rgYaBottom[0], -1);
+  EXPECT_EQ(w.rgGrf[0], 0xFFFF);
+}
+
 // ---- Notes, annotations and headers ----
 
 class NoteWindow : public testing::Test {

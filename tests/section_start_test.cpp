@@ -175,6 +175,8 @@ TEST(SectionStart, APieceTableThatTheStreamCutsShortOrThatTheClxLacksIsReported)
     ASSERT_FALSE(read.recorder.damageSites.empty());
     EXPECT_EQ(read.recorder.damageSites.front(), DamageClxWithoutPieces);
     EXPECT_EQ(std::ranges::count(read.recorder.damageSites, DamageMissingClx), 0);
+    // The bytes past the stream's end are no piece table that could be too short.
+    EXPECT_EQ(std::ranges::count(read.recorder.damageSites, DamagePieceTableShort), 0);
     EXPECT_EQ(read.recorder.Text(), u"") << "no piece gives the text";
   }
 }

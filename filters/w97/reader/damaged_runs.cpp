@@ -6,7 +6,6 @@
 // finds. The tables are read only for a character of a damaged page that one of them may list.
 #include "reader/damaged_runs.h"
 
-#include "base/char_stream.h"
 #include "base/proc.h"
 #include "base/story.h"
 #include "reader/fields.h"
@@ -24,8 +23,7 @@ uint32_t CpOfNextChar(const ReadCall* call, const W97Story& story) {
 
 // CP[i] of a position table whose CPs start at fcPlc.
 uint32_t TableCp(uint32_t fcPlc, uint32_t cEntries, uint32_t i, W97Proc* proc) {
-  SeekTable(PlcCpPosition({.fcPlc = fcPlc, .cEntries = cEntries, .cbItem = 0}, i), proc);
-  return fGetLong(proc->doc.hTableStream, proc);
+  return ReadPlcCp({.fcPlc = fcPlc, .cEntries = cEntries, .cbItem = 0}, i, proc);
 }
 
 // Whether the reference of the note or annotation entered last lies at cp. cEntered counts the

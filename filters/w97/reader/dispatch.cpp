@@ -5,7 +5,9 @@
 // knows by a special code.
 #include "reader/dispatch.h"
 
-#include "base/char_stream.h"
+#include <array>
+
+#include "base/byte_cursor.h"
 #include "base/host_calls.h"
 #include "base/proc.h"
 #include "base/story.h"
@@ -82,6 +84,8 @@ void PutNoteNumber(W97Proc* proc) {
 // The annotation reference table (PlcfandRef) holds n + 1 CPs, then n ATRDs; an ATRD begins with
 // the length of the author's initials and up to nine 16-bit units of them.
 constexpr uint32_t kMaxInitials = 9;
+constexpr uint32_t kCbInitials = sizeof(uint16_t) * (1 + kMaxInitials);
+static_assert(kCbInitials <= kCbAtrd);
 
 void PutAnnotationInitials(W97Proc* proc) {
   DocState& doc = proc->doc;
@@ -91,11 +95,14 @@ void PutAnnotationInitials(W97Proc* proc) {
   if (cAtnRef == 0 || cAtnRef > cAtrd) return;
   const uint64_t atrd =
       uint64_t{doc.noteAtn.fcRef} + uint64_t{kCbPlcCp} * (uint64_t{cAtrd} + 1) + uint64_t{kCbAtrd} * (cAtnRef - 1);
-  SeekTable(atrd, proc);
-  const int cch = ReadByte(doc.hTableStream);
-  ReadByte(doc.hTableStream);  // the high byte of the length
-  if (cch < 0 || static_cast<uint32_t>(cch) > kMaxInitials) return;
-  for (int i = 0; i < cch; ++i) W97PutChar(fGetWord(doc.hTableStream, proc), proc);
+  std::array<uint8_t, kCbInitials> initials;
+  ReadTableBytes(atrd, initials, proc);
+  ByteCursor in{initials};
+  // Past the end of the table stream the length reads as 0xFF, more than the field holds.
+  const uint32_t cch = in.u8();
+  in.skip(1);  // the high byte of the length
+  if (cch > kMaxInitials) return;
+  for (uint32_t i = 0; i < cch; ++i) W97PutChar(in.u16(), proc);
 }
 
 void PutAnnotationMark(W97Proc* proc) {

@@ -10,6 +10,7 @@
 #include "base/char_stream.h"
 #include "base/host_calls.h"
 #include "base/proc.h"
+#include "base/record_bytes.h"
 #include "base/story.h"
 #include "structure/piece_table.h"
 #include "structure/plc_layout.h"
@@ -32,45 +33,57 @@ static_assert(kPrcIndexUsed < kPrcIndexSlots);
 // the CLX holds.
 constexpr uint32_t kNameablePrcs = 0x8000;
 
-// The position just past the Prc at position, from the cb after its type byte.
-uint64_t NextPrc(uint64_t position, W97Proc* proc) {
-  SeekTable(position + kCbClxType, proc);
-  return position + kCbPrcHeader + fGetWord(proc->doc.hTableStream, proc);
+// The header of an entry of the CLX: its type byte, kEndOfData where the table stream ends
+// before it, and for a Prc the cb after it.
+struct ClxEntryHeader {
+  int type;
+  uint16_t cb;
+};
+
+ClxEntryHeader ReadClxEntryHeader(uint64_t position, W97Proc* proc) {
+  std::array<uint8_t, kCbPrcHeader> bytes;
+  const uint32_t cbRead = ReadTableBytes(position, bytes, proc);
+  const RecordBytes header{bytes};
+  return {.type = cbRead == 0 ? kEndOfData : header.u8(0), .cb = header.u16(kCbClxType)};
 }
 
-// Steps over the Prcs from the CLX's position, counting them, to the piece table. The walk moves
-// on by at least a Prc's header each time, so the table stream's end bounds it; a CLX that ends
-// there has no piece table.
-uint64_t FindPieceTable(W97Proc* proc) {
+// The position just past the Prc at position.
+uint64_t NextPrc(uint64_t position, const ClxEntryHeader& prc) { return position + kCbPrcHeader + prc.cb; }
+
+// Steps over the Prcs from the CLX's position, counting them, to the piece table, and answers
+// whether it found one there. The walk moves on by at least a Prc's header each time, so the
+// table stream's end bounds it; a CLX that ends there has no piece table.
+bool FindPieceTable(uint64_t* fcPcdt, W97Proc* proc) {
   DocState& doc = proc->doc;
   uint64_t position = doc.fcClx;
-  for (; position <= kMaxFilePosition; position = NextPrc(position, proc)) {
-    SeekTable(position, proc);
-    const int type = ReadByte(doc.hTableStream);
-    if (type == kClxPieceTable) return position;
-    if (type == kEndOfData) break;
+  while (position <= kMaxFilePosition) {
+    const ClxEntryHeader entry = ReadClxEntryHeader(position, proc);
+    if (entry.type == kClxPieceTable) {
+      *fcPcdt = position;
+      return true;
+    }
+    if (entry.type == kEndOfData) break;
     ++doc.cPrc;
+    position = NextPrc(position, entry);
   }
   ReportDamage(DamageClxWithoutPieces, proc);
-  return position;
+  return false;
 }
 
-// Keeps where the PlcPcd lies and how many pieces it has, no more than the table stream holds,
-// and leaves the stream at its CP[1], where the piece ranges are read from.
+// Keeps where the PlcPcd lies and how many pieces it has, no more than the table stream holds.
 void ReadPieceTableHeader(uint64_t fcPcdt, W97Proc* proc) {
   DocState& doc = proc->doc;
   const uint64_t fcPlcPcd = std::min(fcPcdt + kCbPcdtHeader, uint64_t{kMaxFilePosition});
   doc.fcPlcPcd = static_cast<uint32_t>(fcPlcPcd);
-  SeekTable(fcPcdt + kCbClxType, proc);
-  const uint32_t lcb = fGetLong(doc.hTableStream, proc);
+  std::array<uint8_t, kCbPcdtHeader> header;
+  ReadTableBytes(fcPcdt, header, proc);
+  const uint32_t lcb = RecordBytes{header}.u32(kCbClxType);
   const uint32_t cHeld = RecordsHeld(TableBytesHeld(doc.fcPlcPcd, lcb, proc), kCbPlcCp, kCbPlcPcdEntry);
   doc.cPcd = lcb / kCbPlcPcdEntry;
   if (doc.cPcd > cHeld) {
     ReportDamage(DamagePieceTableShort, proc);
     doc.cPcd = cHeld;
   }
-  SeekTable(doc.fcPlcPcd, proc);
-  fGetLong(doc.hTableStream, proc);  // CP[0]
 }
 
 // A story of the piece walk, with its length in CPs and its slot among the resume positions.
@@ -107,15 +120,14 @@ uint32_t StoriesToWalk(std::array<StoryRange, ResumeStorySlots>& stories, W97Pro
 void GiveStoriesTheirPieces(W97Proc* proc) {
   std::array<StoryRange, ResumeStorySlots> stories{};
   const uint32_t count = StoriesToWalk(stories, proc);
-  uint32_t cpPrev = 0;
-  uint32_t cpNext = 0;
+  PieceCpWalk walk;
   uint32_t iPcdFirst = 0;
   for (const StoryRange& range : std::span(stories).first(count)) {
     W97Story& story = *range.story;
     const uint32_t cpFirst = range.slot == ResumeMain ? 0 : story.cpBase;
     story.iPcdCur = 0;
     story.cPcdLoaded = 0;
-    story.iPcdFirst = FindLastPiece(iPcdFirst, &story, cpFirst, range.ccp, &cpPrev, &cpNext, proc);
+    story.iPcdFirst = FindLastPiece(iPcdFirst, &story, cpFirst, range.ccp, &walk, proc);
     proc->resume.rgiPcdResume[range.slot] = story.iPcdFirst;
     iPcdFirst = story.iPcdLast;
   }
@@ -138,7 +150,7 @@ void IndexPropertyModifiers(W97Proc* proc) {
   uint64_t position = doc.fcClx;
   for (uint32_t i = 0; i < doc.cPrc && cSlots < kPrcIndexUsed; ++i) {
     if (i % doc.prcIndexStride == 0) doc.prcIndex[cSlots++] = static_cast<uint32_t>(position + kCbClxType);
-    position = NextPrc(position, proc);
+    position = NextPrc(position, ReadClxEntryHeader(position, proc));
   }
 }
 
@@ -156,7 +168,11 @@ void FindStoryPieces(W97Proc* proc) {
     ReportDamage(DamageMissingClx, proc);
     return;
   }
-  ReadPieceTableHeader(FindPieceTable(proc), proc);
+  // Without a piece table there is no text to give the stories, as without a CLX; the bytes past
+  // the table stream's end are no piece table to be read.
+  uint64_t fcPcdt = 0;
+  if (!FindPieceTable(&fcPcdt, proc)) return;
+  ReadPieceTableHeader(fcPcdt, proc);
   SetNoteReferences(doc);
   GiveStoriesTheirPieces(proc);
   piece_handler(doc.pStoryMain, proc);

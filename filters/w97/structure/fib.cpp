@@ -397,16 +397,16 @@ uint16_t EffectiveVersion(const RecordBytes& fib, W97Proc* proc) {
   for (const NewerFormat& format : kNewerFormats) {
     if (format.idFilter != doc.idFilter) continue;
     const uint32_t ibCswNew = doc.ibRgFcLcb + format.ibCswNew;
-    uint16_t cswNew = 0;
-    uint16_t nFibNew = 0;
-    if (fib.holds(ibCswNew, kLengthBytes + kNFibNewAfterCswNew)) {
-      cswNew = fib.u16(ibCswNew);
-      nFibNew = fib.u16(ibCswNew + kNFibNewAfterCswNew);
-    } else {
+    // Past the first block the two fields are read from the stream, 0xFF past its end.
+    std::array<uint8_t, kLengthBytes + kNFibNewAfterCswNew> beyond;
+    RecordBytes fields = fib.from(ibCswNew);
+    if (!fields.holds(0, beyond.size())) {
       VwCharSeek(doc.hWordDocument, static_cast<int32_t>(ibCswNew), CharSeekSet);
-      cswNew = fGetWord(doc.hWordDocument, proc);
-      nFibNew = fGetWord(doc.hWordDocument, proc);
+      ReadBytesOrFF(doc.hWordDocument, beyond);
+      fields = RecordBytes{beyond};
     }
+    const uint16_t cswNew = fields.u16(0);
+    const uint16_t nFibNew = fields.u16(kNFibNewAfterCswNew);
     return cswNew != 0 ? nFibNew : nFib;
   }
   return kNFibOtherFile;

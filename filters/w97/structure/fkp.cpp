@@ -10,6 +10,7 @@
 #include <cstring>
 #include <span>
 
+#include "base/byte_cursor.h"
 #include "base/char_stream.h"
 #include "base/host_calls.h"
 #include "base/proc.h"
@@ -23,15 +24,13 @@ namespace {
 // ---- Bin tables ----
 
 constexpr uint32_t kCbPn = 4;
+// A window's FCs: one more than its bins, for the FC that ends the last.
+constexpr uint32_t kCbWindowFcs = kCbPlcCp * (kBinWindow + 1);
+constexpr uint32_t kCbWindowPns = kCbPn * kBinWindow;
 
 // fcPlcfBtePlus4 is FC[1]; in 32 bits the subtraction comes back to the header's own offset.
 PlcLayout BinTable(const W97BteWindow& bins, uint32_t fcPlcfBtePlus4) {
   return {.fcPlc = fcPlcfBtePlus4 - kCbPlcCp, .cEntries = bins.cBte, .cbItem = kCbPn};
-}
-
-uint32_t ReadTableLong(uint64_t position, W97Proc* proc) {
-  SeekTable(position, proc);
-  return fGetLong(proc->doc.hTableStream, proc);
 }
 
 uint32_t CachedBins(const W97BteWindow& bins) { return bins.cBinCached < kBinWindow ? bins.cBinCached : kBinWindow; }
@@ -54,7 +53,7 @@ uint32_t FirstBinEndingAfter(const PlcLayout& table, uint32_t fc, W97Proc* proc)
   uint32_t high = table.cEntries;
   while (low < high) {
     const uint32_t mid = low + (high - low) / 2;
-    if (fc < ReadTableLong(PlcCpPosition(table, uint64_t{mid} + 1), proc)) {
+    if (fc < ReadPlcCp(table, uint64_t{mid} + 1, proc)) {
       high = mid;
     } else {
       low = mid + 1;
@@ -63,12 +62,19 @@ uint32_t FirstBinEndingAfter(const PlcLayout& table, uint32_t fc, W97Proc* proc)
   return low;
 }
 
+// The FCs that bound the cached bins, then their pages.
 void LoadBinWindow(W97BteWindow* bins, const PlcLayout& table, W97Proc* proc) {
-  W97CharStream* stream = proc->doc.hTableStream;
-  SeekTable(PlcCpPosition(table, bins->iBinFirst), proc);
-  for (uint32_t k = 0; k <= bins->cBinCached; ++k) bins->rgfc[k] = fGetLong(stream, proc);
-  SeekTable(PlcItemPosition(table, bins->iBinFirst), proc);
-  for (uint32_t k = 1; k <= bins->cBinCached; ++k) bins->rgpn[k] = fGetLong(stream, proc);
+  const uint32_t cBins = CachedBins(*bins);
+  std::array<uint8_t, kCbWindowFcs> fcBytes;
+  const std::span<uint8_t> fcs = std::span(fcBytes).first(kCbPlcCp * (cBins + 1));
+  ReadTableBytes(PlcCpPosition(table, bins->iBinFirst), fcs, proc);
+  ByteCursor fcIn{fcs};
+  for (uint32_t k = 0; k <= cBins; ++k) bins->rgfc[k] = fcIn.u32();
+  std::array<uint8_t, kCbWindowPns> pnBytes;
+  const std::span<uint8_t> pns = std::span(pnBytes).first(kCbPn * cBins);
+  ReadTableBytes(PlcItemPosition(table, bins->iBinFirst), pns, proc);
+  ByteCursor pnIn{pns};
+  for (uint32_t k = 1; k <= cBins; ++k) bins->rgpn[k] = pnIn.u32();
 }
 
 // The main text and the stories entered from it (notes, annotations, headers, text boxes) lie
@@ -97,7 +103,7 @@ W97Bin FindBinInTable(W97BteWindow* bins, const PlcLayout& table, uint32_t fc, W
   bins->cBinCached = binsFromIt < kBinWindow ? binsFromIt : kBinWindow;
   if (bins->cBinCached == 0) {
     // Past the last bin. In an ordered table the last FC is 0 only when every FC is.
-    const bool fAllZero = ReadTableLong(PlcCpPosition(table, bins->cBte), proc) == 0;
+    const bool fAllZero = ReadPlcCp(table, bins->cBte, proc) == 0;
     return {.pn = fAllZero ? kPnAllZeroTable : 0, .fcFirst = 0, .fcLim = 0};
   }
   LoadBinWindow(bins, table, proc);

@@ -3,11 +3,15 @@
 #include "structure/piece_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <span>
 
+#include "base/byte_cursor.h"
 #include "base/char_stream.h"
 #include "base/host_calls.h"
 #include "base/proc.h"
+#include "base/record_bytes.h"
 #include "base/story.h"
 #include "structure/plc_layout.h"
 
@@ -17,6 +21,10 @@ namespace {
 constexpr uint32_t kRawFcPerChar = 2;
 
 static_assert(sizeof(W97Story::rgchText) == kBytesPerWideChar * kTextBufferChars);
+
+// A window's PCDs, and its CPs: one more than its pieces, for the CP that ends the last.
+constexpr uint32_t kCbWindowPcds = kCbPcd * kPieceWindow;
+constexpr uint32_t kCbWindowCps = kCbPlcCp * (kPieceWindow + 1);
 
 // The story's last piece that the window may load. The CP walk gives a story that ends exactly
 // where the table ends one piece more than the table has; -1 for an empty table.
@@ -33,12 +41,13 @@ uint32_t WindowPieces(const W97Story& story, const DocState& doc) {
 
 // The fc and prm of the window's pieces.
 void ReadPieceDescriptors(W97Story& story, uint32_t cPieces, W97Proc* proc) {
-  const DocState& doc = proc->doc;
-  SeekTable(PlcItemPosition(PieceTableLayout(proc), story.iPcdBase) + kPcdFcOffset, proc);
+  std::array<uint8_t, kCbWindowPcds> bytes;
+  const std::span<uint8_t> pcds = std::span(bytes).first(kCbPcd * cPieces);
+  ReadTableBytes(PlcItemPosition(PieceTableLayout(proc), story.iPcdBase), pcds, proc);
   for (uint32_t i = 0; i < cPieces; ++i) {
-    story.rgFc[i] = fGetLong(doc.hTableStream, proc);
-    story.rgPrm[i] = fGetWord(doc.hTableStream, proc);
-    fGetWord(doc.hTableStream, proc);  // the flags of the next PCD
+    const PieceDescriptor pcd = PieceDescriptorAt(pcds, i);
+    story.rgFc[i] = pcd.rawFc;
+    story.rgPrm[i] = pcd.prm;
   }
 }
 
@@ -53,12 +62,15 @@ bool Continues(const W97Story& story, uint32_t i) {
 // The window's CPs, relative to the story, and the pieces' lengths; the slot after the last
 // piece keeps the CP that ends the window, as it stands in the table.
 void ReadPieceBounds(W97Story& story, uint32_t cPieces, W97Proc* proc) {
-  W97CharStream* table = proc->doc.hTableStream;
-  uint32_t cpStart = fGetLong(table, proc);
+  std::array<uint8_t, kCbWindowCps> bytes;
+  const std::span<uint8_t> cps = std::span(bytes).first(kCbPlcCp * (cPieces + 1));
+  ReadTableBytes(PlcCpPosition(PieceTableLayout(proc), story.iPcdBase), cps, proc);
+  ByteCursor in{cps};
+  uint32_t cpStart = in.u32();
   story.rgCp[0] = cpStart - story.cpBase;
   story.rgfContig[0] = 0;
   for (uint32_t i = 1; i <= cPieces; ++i) {
-    const uint32_t cpEnd = fGetLong(table, proc);
+    const uint32_t cpEnd = in.u32();
     story.rgCp[i] = cpEnd - story.cpBase;
     story.rgCch[i - 1] = CpsBetween(cpStart, cpEnd);
     story.rgfContig[i] = Continues(story, i) ? 1 : 0;
@@ -78,7 +90,6 @@ void TrimFirstPiece(W97Story& story) {
 
 void LoadWindow(W97Story& story, uint32_t cPieces, W97Proc* proc) {
   ReadPieceDescriptors(story, cPieces, proc);
-  SeekTable(PlcCpPosition(PieceTableLayout(proc), story.iPcdBase), proc);
   ReadPieceBounds(story, cPieces, proc);
   story.cPcdLoaded = cPieces;
   story.iPcdCur = 0;
@@ -151,33 +162,42 @@ uint32_t ReadText(uint64_t position, uint32_t cch, W97Story& story, W97Proc* pro
 
 }  // namespace
 
+PieceDescriptor PieceDescriptorAt(std::span<const uint8_t> pcds, uint32_t i) {
+  const RecordBytes pcd = RecordBytes{pcds}.from(kCbPcd * i);
+  return {.rawFc = pcd.u32(kPcdFcOffset), .prm = pcd.u16(kPcdPrmOffset)};
+}
+
 PlcLayout PieceTableLayout(const W97Proc* proc) {
   return {.fcPlc = proc->doc.fcPlcPcd, .cEntries = proc->doc.cPcd, .cbItem = kCbPcd};
 }
 
-uint32_t FindLastPiece(uint32_t iPcdFirst, W97Story* story, uint32_t cpFirst, uint32_t ccp, uint32_t* cpPrev,
-                       uint32_t* cpNext, W97Proc* proc) {
+uint32_t FindLastPiece(uint32_t iPcdFirst, W97Story* story, uint32_t cpFirst, uint32_t ccp, PieceCpWalk* walk,
+                       W97Proc* proc) {
   const DocState& doc = proc->doc;
+  const PlcLayout pieces = PieceTableLayout(proc);
+  const auto step = [&] {
+    walk->cpPrev = walk->cpNext;
+    walk->cpNext = ReadPlcCp(pieces, walk->iCpNext++, proc);
+  };
   // A story left out of the walk (present, but without entries in its table) keeps its pieces
   // between the story before it and this one: the walk passes over the pieces that end at or
   // before cpFirst, so that this story starts in the piece that holds its first CP.
-  for (uint32_t read = 0; read <= doc.cPcd && iPcdFirst < doc.cPcd && *cpNext != 0 && cpFirst >= *cpNext; ++read) {
+  for (uint32_t read = 0; read <= doc.cPcd && iPcdFirst < doc.cPcd && walk->cpNext != 0 && cpFirst >= walk->cpNext;
+       ++read) {
     ++iPcdFirst;
-    *cpPrev = *cpNext;
-    *cpNext = fGetLong(doc.hTableStream, proc);
+    step();
   }
   // The walk stands at the start of the story's first piece.
-  const uint32_t cpFirstPiece = *cpPrev;
+  const uint32_t cpFirstPiece = walk->cpPrev;
   const uint64_t cpEnd = uint64_t{cpFirst} + ccp;
   story->iPcdBase = iPcdFirst;
   story->iPcdLast = iPcdFirst;
   // Each pass reads one CP; the table holds cPcd of them after CP[0], so a table whose CPs do
   // not advance cannot hold the walk longer than its size.
-  for (uint32_t read = 0; read <= doc.cPcd && story->iPcdLast < doc.cPcd && cpEnd >= *cpNext; ++read) {
+  for (uint32_t read = 0; read <= doc.cPcd && story->iPcdLast < doc.cPcd && cpEnd >= walk->cpNext; ++read) {
     // 0 is the cursor before the first read: CP[0] itself starts the first piece.
-    if (*cpNext != 0) ++story->iPcdLast;
-    *cpPrev = *cpNext;
-    *cpNext = fGetLong(doc.hTableStream, proc);
+    if (walk->cpNext != 0) ++story->iPcdLast;
+    step();
   }
   // A table whose CPs disagree with the story lengths gives the story no offset into its piece.
   story->dcpFirstPiece = cpFirst >= cpFirstPiece ? cpFirst - cpFirstPiece : 0;

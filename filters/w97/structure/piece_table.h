@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "base/story.h"
 #include "structure/plc_layout.h"
@@ -19,6 +20,15 @@ inline constexpr uint32_t kCbPcd = 8;
 inline constexpr uint32_t kPcdFcOffset = 2;
 inline constexpr uint32_t kPcdPrmOffset = 6;
 static_assert(kPcdFcOffset + sizeof(uint32_t) == kPcdPrmOffset && kPcdPrmOffset + sizeof(uint16_t) == kCbPcd);
+
+// The fields of a PCD that the reader uses; the flags before them are not.
+struct PieceDescriptor {
+  uint32_t rawFc;
+  uint16_t prm;
+};
+// PCD i of the PCDs read into pcds; a PCD that they hold only in part has 0 for the fields
+// missing.
+PieceDescriptor PieceDescriptorAt(std::span<const uint8_t> pcds, uint32_t i);
 
 // Bit 30 of a piece's fc: the piece is 8-bit text, and the fc's other bits hold twice the byte
 // position of its text; without it the piece is 16-bit text at byte fc.
@@ -43,14 +53,22 @@ inline constexpr uint32_t kPieceWindowLastSlot = kPieceWindow - 1;
 // The piece table where the section start found it.
 PlcLayout PieceTableLayout(const W97Proc* proc);
 
+// The walk over the PlcPcd's CPs that gives the stories their pieces, which the calls for the
+// stories share: the CPs on both sides of where it stands, 0 before the first read, and the
+// index of the CP it reads next. CP[0] starts the first piece, so the walk reads from CP[1] on.
+struct PieceCpWalk {
+  uint32_t cpPrev = 0;
+  uint32_t cpNext = 0;
+  uint32_t iCpNext = 1;
+};
+
 // Gives the story of ccp CPs from cpFirst its piece range, starting at piece iPcdFirst or, when
 // the stories walked before it end short of cpFirst, at the later piece that holds cpFirst: sets
 // its iPcdBase, iPcdLast and dcpFirstPiece (the CPs of its first piece that lie before it) and
-// returns its first piece. Called for each present story in CP order, with the table stream at
-// CP[1] of the PlcPcd; *cpPrev and *cpNext are the cursors that the calls share, 0 before the
-// first, and each call after the first starts at the previous story's last piece.
-uint32_t FindLastPiece(uint32_t iPcdFirst, W97Story* story, uint32_t cpFirst, uint32_t ccp, uint32_t* cpPrev,
-                       uint32_t* cpNext, W97Proc* proc);
+// returns its first piece. Called for each present story in CP order with the one walk; each
+// call after the first starts at the previous story's last piece.
+uint32_t FindLastPiece(uint32_t iPcdFirst, W97Story* story, uint32_t cpFirst, uint32_t ccp, PieceCpWalk* walk,
+                       W97Proc* proc);
 
 // Moves the story's piece window on to its current piece and loads it, so that iPcdCur is the
 // piece that holds cpBuf.

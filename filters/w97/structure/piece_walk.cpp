@@ -1,7 +1,9 @@
 // The walk over the pieces that follow a story's current piece.
 #include "structure/piece_walk.h"
 
-#include "base/char_stream.h"
+#include <array>
+
+#include "base/byte_cursor.h"
 #include "base/proc.h"
 #include "base/story.h"
 #include "structure/plc_layout.h"
@@ -20,15 +22,17 @@ uint32_t AbsoluteIndexAfter(uint32_t iPcdBase, uint32_t count) {
 }
 
 void ReadPiecesAhead(PieceWalk* walk, uint32_t first, W97Proc* proc) {
-  W97CharStream* table = proc->doc.hTableStream;
   const PlcLayout pieces = PieceTableLayout(proc);
-  SeekTable(PlcCpPosition(pieces, first), proc);
-  for (uint32_t k = 0; k < kPcdAhead; ++k) walk->rgAhead[k].cp = fGetLong(table, proc);
-  SeekTable(PlcItemPosition(pieces, first), proc);
+  std::array<uint8_t, kCbPlcCp * kPcdAhead> cpBytes;
+  ReadTableBytes(PlcCpPosition(pieces, first), cpBytes, proc);
+  ByteCursor cps{cpBytes};
+  for (uint32_t k = 0; k < kPcdAhead; ++k) walk->rgAhead[k].cp = cps.u32();
+  std::array<uint8_t, kCbPcd * kPcdAhead> pcds;
+  ReadTableBytes(PlcItemPosition(pieces, first), pcds, proc);
   for (uint32_t k = 0; k < kPcdAhead; ++k) {
-    fGetWord(table, proc);  // flags: nothing the finders use
-    walk->rgAhead[k].fc = fGetLong(table, proc);
-    walk->rgAhead[k].prm = fGetWord(table, proc);
+    const PieceDescriptor pcd = PieceDescriptorAt(pcds, k);
+    walk->rgAhead[k].fc = pcd.rawFc;
+    walk->rgAhead[k].prm = pcd.prm;
   }
   walk->iAheadFirst = first;
   walk->fAheadRead = true;
@@ -73,6 +77,7 @@ bool NextPiece(PieceWalk* walk, W97Proc* proc) {
 
 uint16_t LastPiecePrm(W97Proc* proc) {
   if (proc->doc.cPcd == 0) return 0;
-  SeekTable(PlcItemPosition(PieceTableLayout(proc), proc->doc.cPcd - 1) + kPcdPrmOffset, proc);
-  return fGetWord(proc->doc.hTableStream, proc);
+  std::array<uint8_t, kCbPcd> pcd;
+  ReadTableBytes(PlcItemPosition(PieceTableLayout(proc), proc->doc.cPcd - 1), pcd, proc);
+  return PieceDescriptorAt(pcd, 0).prm;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 struct W97Proc;
 
@@ -28,3 +29,11 @@ constexpr uint32_t CpsBetween(uint32_t cpStart, uint32_t cpEnd) { return cpEnd >
 // Positions the table stream for the reads that follow. A position that no stream can reach
 // leaves the stream at the end of its data, so those reads give the end-of-data values.
 void SeekTable(uint64_t position, W97Proc* proc);
+
+// Reads the bytes of the records at position into bytes, through the stream's buffer; a byte
+// past the end of the table stream reads as 0xFF, as every byte the stream's readers see there.
+// Returns how many came from the stream.
+uint32_t ReadTableBytes(uint64_t position, std::span<uint8_t> bytes, W97Proc* proc);
+
+// CP[i] of the table: a single entry looked up by its index.
+uint32_t ReadPlcCp(const PlcLayout& plc, uint64_t i, W97Proc* proc);

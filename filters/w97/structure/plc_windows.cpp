@@ -5,31 +5,58 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "base/byte_cursor.h"
 #include "base/char_stream.h"
 #include "base/proc.h"
+#include "base/record_bytes.h"
 #include "structure/plc_layout.h"
 
 namespace {
 
 // The data items of the tables whose items the windows read.
 constexpr uint32_t kCbFld = 2;  // ch byte, then flt byte
-// An FSPA: spid, xaLeft, yaTop, xaRight, yaBottom, the flags word and cTxbx.
-constexpr uint32_t kCbFspa = 5 * sizeof(uint32_t) + sizeof(uint16_t) + sizeof(uint32_t);
+// An FSPA: spid, xaLeft, yaTop, xaRight, yaBottom, the flags word and cTxbx, which the text-box
+// window does not need: it counts the text boxes itself.
+constexpr uint32_t kFspaSpid = 0;
+constexpr uint32_t kFspaXaLeft = 4;
+constexpr uint32_t kFspaYaTop = 8;
+constexpr uint32_t kFspaXaRight = 12;
+constexpr uint32_t kFspaYaBottom = 16;
+constexpr uint32_t kFspaGrf = 20;
+constexpr uint32_t kFspaCTxbx = 22;
+constexpr uint32_t kCbFspa = kFspaCTxbx + sizeof(uint32_t);
 // An FTXBXS holds the text box's shape id (lid) between bytes that the reader does not use.
-constexpr uint32_t kFtxbxsBeforeLid = 14;
+constexpr uint32_t kFtxbxsLid = 14;
 constexpr uint32_t kFtxbxsAfterLid = 4;
-constexpr uint32_t kCbFtxbxs = kFtxbxsBeforeLid + sizeof(uint32_t) + kFtxbxsAfterLid;
+constexpr uint32_t kCbFtxbxs = kFtxbxsLid + sizeof(uint32_t) + kFtxbxsAfterLid;
 
-W97CharStream* Table(W97Proc* proc) { return proc->doc.hTableStream; }
+// The bytes of count data items of cbItem bytes each, count at most kWindowSlots.
+template <uint32_t cbItem>
+struct ItemBytes {
+  std::array<uint8_t, cbItem * kWindowSlots> bytes;
+  uint32_t count;
 
-uint32_t ReadU32(W97Proc* proc) { return fGetLong(Table(proc), proc); }
-uint16_t ReadU16(W97Proc* proc) { return fGetWord(Table(proc), proc); }
-int32_t ReadS32(W97Proc* proc) { return static_cast<int32_t>(ReadU32(proc)); }
+  std::span<const uint8_t> all() const { return std::span(bytes).first(cbItem * count); }
+  RecordBytes item(uint32_t k) const { return RecordBytes{all().subspan(cbItem * k, cbItem)}; }
+};
 
-void SkipBytes(uint32_t cb, W97Proc* proc) {
-  for (uint32_t i = 0; i < cb; ++i) ReadByte(Table(proc));
+// Data items first .. first + count - 1 of a table, through the stream's buffer.
+template <uint32_t cbItem>
+ItemBytes<cbItem> ReadItems(const PlcLayout& plc, uint32_t first, uint32_t count, W97Proc* proc) {
+  ItemBytes<cbItem> items{.bytes = {}, .count = count < kWindowSlots ? count : kWindowSlots};
+  ReadTableBytes(PlcItemPosition(plc, first), std::span(items.bytes).first(cbItem * items.count), proc);
+  return items;
+}
+
+// CP[first] on into cps, at most kWindowSlots of them.
+void ReadCps(const PlcLayout& plc, uint32_t first, std::span<uint32_t> cps, W97Proc* proc) {
+  std::array<uint8_t, kCbPlcCp * kWindowSlots> bytes;
+  const std::span<uint8_t> read = std::span(bytes).first(kCbPlcCp * std::min<size_t>(cps.size(), kWindowSlots));
+  ReadTableBytes(PlcCpPosition(plc, first), read, proc);
+  ByteCursor in{read};
+  for (uint32_t& cp : cps.first(read.size() / kCbPlcCp)) cp = in.u32();
 }
 
 // The entries a window loads from absolute entry first of a table of cEntries entries: up to
@@ -53,13 +80,17 @@ void MoveBaseToCurrent(uint32_t* iBase, uint32_t* iCur) {
 // stops the walk instead of running it to cEntries.
 uint32_t SkipEntriesBefore(uint32_t* iBase, const PlcLayout& plc, uint32_t cp, W97Proc* proc) {
   uint32_t cpPassedMax = 0;
-  if (*iBase >= plc.cEntries) return cpPassedMax;
-  SeekTable(PlcCpPosition(plc, *iBase), proc);
+  // A window's worth of CPs at a time; each round passes them all or stops.
   while (*iBase < plc.cEntries) {
-    const uint64_t cpAfter = uint64_t{ReadU32(proc)} + 1;
-    if (cpAfter >= cp) break;
-    cpPassedMax = std::max(cpPassedMax, static_cast<uint32_t>(cpAfter));
-    ++*iBase;
+    const uint32_t n = std::min(plc.cEntries - *iBase, kWindowSlots);
+    std::array<uint32_t, kWindowSlots> cps;
+    ReadCps(plc, *iBase, std::span(cps).first(n), proc);
+    for (const uint32_t cpEntry : std::span(cps).first(n)) {
+      const uint64_t cpAfter = uint64_t{cpEntry} + 1;
+      if (cpAfter >= cp) return cpPassedMax;
+      cpPassedMax = std::max(cpPassedMax, static_cast<uint32_t>(cpAfter));
+      ++*iBase;
+    }
   }
   return cpPassedMax;
 }
@@ -87,8 +118,7 @@ void SkipFieldsBefore(W97FldWindow* w, const PlcLayout& plc, uint32_t cp, W97Pro
 // CP[first] .. CP[first + n] of a text table, n at most kWindowEntries.
 std::array<uint32_t, kWindowSlots> ReadTextCps(const PlcLayout& txt, uint32_t first, uint32_t n, W97Proc* proc) {
   std::array<uint32_t, kWindowSlots> cps{};
-  SeekTable(PlcCpPosition(txt, first), proc);
-  for (uint32_t k = 0; k <= n; ++k) cps[k] = ReadU32(proc);
+  ReadCps(txt, first, std::span(cps).first(n + 1), proc);
   return cps;
 }
 
@@ -111,21 +141,23 @@ void ReadFlds(const PlcLayout& plc, uint32_t first, uint32_t n, uint16_t (&rgFld
   std::array<uint8_t, kCbFld * kWindowSlots> bytes;
   bytes.fill(kPastEndByte);
   const uint64_t position = PlcItemPosition(plc, first);
-  if (position <= UINT32_MAX) W6ReadBlock(Table(proc), static_cast<uint32_t>(position), bytes.data(), kCbFld * n);
+  if (position <= UINT32_MAX)
+    W6ReadBlock(proc->doc.hTableStream, static_cast<uint32_t>(position), bytes.data(), kCbFld * n);
   ByteCursor in{bytes};
   // Read little-endian, the FLD's ch byte lands in the low byte and flt in the high byte.
   for (uint32_t k = 0; k < n; ++k) rgFld[k] = in.u16();
 }
 
-void ReadFspas(W97SpaWindow* w, uint32_t n, W97Proc* proc) {
-  for (uint32_t k = 0; k < n; ++k) {
-    w->rgSpid[k] = ReadU32(proc);
-    w->rgXaLeft[k] = ReadS32(proc);
-    w->rgYaTop[k] = ReadS32(proc);
-    w->rgXaRight[k] = ReadS32(proc);
-    w->rgYaBottom[k] = ReadS32(proc);
-    w->rgGrf[k] = ReadU16(proc);
-    ReadU32(proc);  // cTxbx: the text-box window counts the text boxes itself
+void ReadFspas(W97SpaWindow* w, const PlcLayout& plc, uint32_t n, W97Proc* proc) {
+  const ItemBytes<kCbFspa> fspas = ReadItems<kCbFspa>(plc, w->iBase, n, proc);
+  for (uint32_t k = 0; k < fspas.count; ++k) {
+    const RecordBytes fspa = fspas.item(k);
+    w->rgSpid[k] = fspa.u32(kFspaSpid);
+    w->rgXaLeft[k] = static_cast<int32_t>(fspa.u32(kFspaXaLeft));
+    w->rgYaTop[k] = static_cast<int32_t>(fspa.u32(kFspaYaTop));
+    w->rgXaRight[k] = static_cast<int32_t>(fspa.u32(kFspaXaRight));
+    w->rgYaBottom[k] = static_cast<int32_t>(fspa.u32(kFspaYaBottom));
+    w->rgGrf[k] = fspa.u16(kFspaGrf);
   }
 }
 
@@ -135,8 +167,8 @@ void bmk_handler(W97BkmkWindow* w, W97Proc* proc) {
   MoveBaseToCurrent(&w->iBase, &w->iCur);
   const uint32_t n = EntriesToLoad(w->iBase, w->cEntries);
   if (n == 0) return;
-  SeekTable(PlcCpPosition({.fcPlc = w->fcPlc, .cEntries = w->cEntries, .cbItem = 0}, w->iBase), proc);
-  for (uint32_t k = 0; k < n; ++k) w->rgCp[k] = ReadU32(proc);
+  const PlcLayout plc{.fcPlc = w->fcPlc, .cEntries = w->cEntries, .cbItem = 0};
+  ReadCps(plc, w->iBase, std::span(w->rgCp).first(n), proc);
 }
 
 void fld_handler(W97FldWindow* w, uint32_t cp, W97Proc* proc) {
@@ -145,8 +177,9 @@ void fld_handler(W97FldWindow* w, uint32_t cp, W97Proc* proc) {
   SkipFieldsBefore(w, plc, cp, proc);
   const uint32_t n = EntriesToLoad(w->iBase, w->cEntries);
   if (n == 0) return;
-  SeekTable(PlcCpPosition(plc, w->iBase), proc);
-  for (uint32_t k = 0; k < n; ++k) w->rgCp[k] = PositionAfter(ReadU32(proc));
+  const std::span<uint32_t> cps = std::span(w->rgCp).first(n);
+  ReadCps(plc, w->iBase, cps, proc);
+  for (uint32_t& cpField : cps) cpField = PositionAfter(cpField);
   ReadFlds(plc, w->iBase, n, w->rgFld, proc);
 }
 
@@ -156,10 +189,8 @@ void spa_handler(W97SpaWindow* w, uint32_t cp, W97Proc* proc) {
   SkipEntriesBefore(&w->iBase, plc, cp, proc);
   const uint32_t n = EntriesToLoad(w->iBase, w->cEntries);
   if (n == 0) return;
-  SeekTable(PlcCpPosition(plc, w->iBase), proc);
-  for (uint32_t k = 0; k < n; ++k) w->rgCp[k] = ReadU32(proc);
-  SeekTable(PlcItemPosition(plc, w->iBase), proc);
-  ReadFspas(w, n, proc);
+  ReadCps(plc, w->iBase, std::span(w->rgCp).first(n), proc);
+  ReadFspas(w, plc, n, proc);
 }
 
 void subdoc_handler(W97SubdocWindow* w, uint32_t first, uint32_t count, W97Proc* proc) {
@@ -168,11 +199,10 @@ void subdoc_handler(W97SubdocWindow* w, uint32_t first, uint32_t count, W97Proc*
   if (n == 0) return;
   if (w->grfRef != RefNone) {
     const PlcLayout ref{.fcPlc = w->fcRef, .cEntries = w->cEntries, .cbItem = kCbFrd};
-    SeekTable(PlcCpPosition(ref, first), proc);
-    for (uint32_t k = 0; k < n; ++k) w->rgRef[k] = ReadU32(proc);
+    ReadCps(ref, first, std::span(w->rgRef).first(n), proc);
     if (w->grfRef & kRefFrd) {
-      SeekTable(PlcItemPosition(ref, first), proc);
-      for (uint32_t k = 0; k < n; ++k) w->rgRefData[k] = ReadU16(proc);
+      const ItemBytes<kCbFrd> frds = ReadItems<kCbFrd>(ref, first, n, proc);
+      for (uint32_t k = 0; k < frds.count; ++k) w->rgRefData[k] = frds.item(k).u16(0);
     }
   }
   const PlcLayout txt{.fcPlc = w->fcTxt, .cEntries = w->cEntries, .cbItem = 0};
@@ -187,10 +217,6 @@ void txbx_handler(W97SubdocWindow* w, W97Proc* proc) {
   const std::array<uint32_t, kWindowSlots> cps = ReadTextCps(txt, w->iBase, n, proc);
   std::copy_n(cps.begin(), n + 1, w->rgCp);
   StoreTextLengths(cps, n, w->rgLen);
-  SeekTable(PlcItemPosition(txt, w->iBase), proc);
-  for (uint32_t k = 0; k < n; ++k) {
-    SkipBytes(kFtxbxsBeforeLid, proc);
-    w->rgRef[k] = ReadU32(proc);
-    SkipBytes(kFtxbxsAfterLid, proc);
-  }
+  const ItemBytes<kCbFtxbxs> boxes = ReadItems<kCbFtxbxs>(txt, w->iBase, n, proc);
+  for (uint32_t k = 0; k < boxes.count; ++k) w->rgRef[k] = boxes.item(k).u32(kFtxbxsLid);
 }

@@ -6,11 +6,14 @@
 // u16 cbExtra (bytes of extra data after each string), then the entries: u16 cch and cch 16-bit
 // characters in an extended table, u8 cch and cch bytes otherwise, each followed by cbExtra bytes.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 
+#include "base/byte_cursor.h"
 #include "base/char_stream.h"
 #include "base/proc.h"
+#include "base/record_bytes.h"
 #include "structure/plc_layout.h"
 #include "structure/sttbf.h"
 
@@ -25,16 +28,15 @@ constexpr uint32_t kCbUnit = 2;
 
 // Reads the entry's length and moves the cursor past the whole entry, its extra data included.
 uint32_t ReadEntryLength(W97SttbfState* state, W97Proc* proc) {
-  uint32_t cch = 0;
-  uint32_t cbEntry = 0;
-  if (state->fExtend != 0) {
-    cch = fGetWord(proc->doc.hTableStream, proc);
-    cbEntry = kCbWideLength + kCbUnit * cch;
-  } else {
-    // At the end of the stream a length byte reads as 0xFF, like every byte the word readers see.
-    cch = ReadByteOrFF(proc->doc.hTableStream);
-    cbEntry = kCbByteLength + cch;
-  }
+  // At the end of the stream a length reads as 0xFF bytes, like every byte the stream's readers
+  // see there.
+  std::array<uint8_t, kCbWideLength> bytes;
+  const bool fWide = state->fExtend != 0;
+  const std::span<uint8_t> length = std::span(bytes).first(fWide ? kCbWideLength : kCbByteLength);
+  ReadBytesOrFF(proc->doc.hTableStream, length);
+  const RecordBytes field{length};
+  const uint32_t cch = fWide ? field.u16(0) : field.u8(0);
+  const uint32_t cbEntry = fWide ? kCbWideLength + kCbUnit * cch : kCbByteLength + cch;
   state->fc += cbEntry + state->cbExtra;
   return cch;
 }
@@ -45,7 +47,12 @@ uint16_t ReadUnits(uint16_t* buffer, uint32_t cchText, uint32_t cbBuffer, W97Pro
   const std::span<uint16_t> units(buffer, cbBuffer / kCbUnit);
   if (units.empty()) return 0;
   const uint32_t cchStored = std::min<uint32_t>(cchText, static_cast<uint32_t>(units.size()) - 1);
-  for (uint32_t i = 0; i < cchStored; ++i) units[i] = fGetWord(proc->doc.hTableStream, proc);
+  // The little-endian units are read into the buffer as bytes and each is stored over its own
+  // two bytes once they have been taken, so no unit overwrites bytes not yet read.
+  const std::span<uint8_t> bytes(reinterpret_cast<uint8_t*>(units.data()), kCbUnit * cchStored);
+  ReadBytesOrFF(proc->doc.hTableStream, bytes);
+  ByteCursor in{bytes};
+  for (uint16_t& unit : units.first(cchStored)) unit = in.u16();
   units[cchStored] = 0;
   return static_cast<uint16_t>(cchStored);
 }
@@ -53,17 +60,18 @@ uint16_t ReadUnits(uint16_t* buffer, uint32_t cchText, uint32_t cbBuffer, W97Pro
 }  // namespace
 
 uint16_t SttbfHeaderParser(W97SttbfState* state, W97Proc* proc) {
-  W97CharStream* table = proc->doc.hTableStream;
-  SeekTable(state->fc, proc);
-  const uint16_t first = fGetWord(table, proc);
+  std::array<uint8_t, kCbExtendedMark + kCbCounts> bytes;
+  ReadTableBytes(state->fc, bytes, proc);
+  ByteCursor in{bytes};
+  const uint16_t first = in.u16();
   if (first == kExtendedMark) {
     state->fExtend = 1;
-    state->cData = fGetWord(table, proc);
+    state->cData = in.u16();
     state->fc += kCbExtendedMark;
   } else {
     state->cData = first;
   }
-  state->cbExtra = fGetWord(table, proc);
+  state->cbExtra = in.u16();
   state->fc += kCbCounts;
   return first;
 }
