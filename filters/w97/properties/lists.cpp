@@ -102,8 +102,8 @@ uint16_t ReadXstCount(W97CharStream* stream) {
 // The counts of both tables are bounded by the records the table stream holds.
 uint16_t ReadListCount(W97Proc* proc) {
   DocState& doc = proc->doc;
-  SeekTable(doc.fcPlcfLst, proc);
-  const auto count = ReadRecord<kCbListCount>(doc.hTableStream);
+  std::array<uint8_t, kCbListCount> count{};
+  ReadTableBytes(doc.fcPlcfLst, count, proc);
   const uint16_t cLst = RecordBytes{count}.u16(0);
   const uint32_t cHeld = RecordsHeld(TableBytesHeld(doc.fcPlcfLst, doc.lcbPlfLst, proc), kCbListCount, kCbLstf);
   return static_cast<uint16_t>(std::min<uint32_t>(cLst, cHeld));
@@ -111,8 +111,8 @@ uint16_t ReadListCount(W97Proc* proc) {
 
 uint32_t ReadOverrideCount(W97Proc* proc) {
   DocState& doc = proc->doc;
-  SeekTable(doc.fcPlfLfo, proc);
-  const auto count = ReadRecord<kCbOverrideCount>(doc.hTableStream);
+  std::array<uint8_t, kCbOverrideCount> count{};
+  ReadTableBytes(doc.fcPlfLfo, count, proc);
   const uint32_t lfoMac = RecordBytes{count}.u32(0) & kOverrideCountMask;
   return std::min(lfoMac, RecordsHeld(TableBytesHeld(doc.fcPlfLfo, doc.lcbPlfLfo, proc), kCbOverrideCount, kCbLfo));
 }

@@ -11,6 +11,7 @@
 #include "properties/modifier_driver.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <span>
 
@@ -76,8 +77,8 @@ constexpr uint32_t kCbGrpprlWord = 2;
 
 // The cbGrpprl word of the Prc whose word lies at pos in the table stream.
 uint16_t ReadPrcLength(uint64_t pos, W97Proc* proc) {
-  SeekTable(pos, proc);
-  const auto length = ReadRecord<kCbGrpprlWord>(proc->doc.hTableStream);
+  std::array<uint8_t, kCbGrpprlWord> length{};
+  ReadTableBytes(pos, length, proc);
   return RecordBytes{length}.u16(0);
 }
 

@@ -114,10 +114,9 @@ void BuildIndex(uint32_t ibFirstSlot, W97Proc* proc) {
   uint64_t ibSlot = ibFirstSlot;
   for (uint32_t istd = 0; istd < doc.cstd; ++istd) {
     if (ibSlot + kCbLengthWord > doc.lcbStshf) return;
-    SeekTable(StylesheetPosition(ibSlot, doc), proc);
     // An empty slot is its length word alone: the STD's fields are read only when it has one.
     std::array<uint8_t, kCbSlotRead> bytes{};
-    ReadBytesOrFF(table, std::span(bytes).first(kCbLengthWord));
+    ReadTableBytes(StylesheetPosition(ibSlot, doc), std::span(bytes).first(kCbLengthWord), proc);
     const RecordBytes slot{bytes};
     const uint16_t cbStd = slot.u16(IbSlotCbStd);
     if (cbStd != 0) {
