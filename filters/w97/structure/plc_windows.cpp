@@ -19,18 +19,22 @@ namespace {
 constexpr uint32_t kCbFld = 2;  // ch byte, then flt byte
 // An FSPA: spid, xaLeft, yaTop, xaRight, yaBottom, the flags word and cTxbx, which the text-box
 // window does not need: it counts the text boxes itself.
-constexpr uint32_t kFspaSpid = 0;
-constexpr uint32_t kFspaXaLeft = 4;
-constexpr uint32_t kFspaYaTop = 8;
-constexpr uint32_t kFspaXaRight = 12;
-constexpr uint32_t kFspaYaBottom = 16;
-constexpr uint32_t kFspaGrf = 20;
-constexpr uint32_t kFspaCTxbx = 22;
-constexpr uint32_t kCbFspa = kFspaCTxbx + sizeof(uint32_t);
+enum FspaField : uint32_t {
+  IbFspaSpid = 0,
+  IbFspaXaLeft = 4,
+  IbFspaYaTop = 8,
+  IbFspaXaRight = 12,
+  IbFspaYaBottom = 16,
+  IbFspaGrf = 20,
+  IbFspaCTxbx = 22,
+};
+constexpr uint32_t kCbFspa = IbFspaCTxbx + sizeof(uint32_t);
 // An FTXBXS holds the text box's shape id (lid) between bytes that the reader does not use.
-constexpr uint32_t kFtxbxsLid = 14;
+enum FtxbxsField : uint32_t {
+  IbFtxbxsLid = 14,
+};
 constexpr uint32_t kFtxbxsAfterLid = 4;
-constexpr uint32_t kCbFtxbxs = kFtxbxsLid + sizeof(uint32_t) + kFtxbxsAfterLid;
+constexpr uint32_t kCbFtxbxs = IbFtxbxsLid + sizeof(uint32_t) + kFtxbxsAfterLid;
 
 // The bytes of count data items of cbItem bytes each, count at most kWindowSlots.
 template <uint32_t cbItem>
@@ -152,12 +156,12 @@ void ReadFspas(W97SpaWindow* w, const PlcLayout& plc, uint32_t n, W97Proc* proc)
   const ItemBytes<kCbFspa> fspas = ReadItems<kCbFspa>(plc, w->iBase, n, proc);
   for (uint32_t k = 0; k < fspas.count; ++k) {
     const RecordBytes fspa = fspas.item(k);
-    w->rgSpid[k] = fspa.u32(kFspaSpid);
-    w->rgXaLeft[k] = static_cast<int32_t>(fspa.u32(kFspaXaLeft));
-    w->rgYaTop[k] = static_cast<int32_t>(fspa.u32(kFspaYaTop));
-    w->rgXaRight[k] = static_cast<int32_t>(fspa.u32(kFspaXaRight));
-    w->rgYaBottom[k] = static_cast<int32_t>(fspa.u32(kFspaYaBottom));
-    w->rgGrf[k] = fspa.u16(kFspaGrf);
+    w->rgSpid[k] = fspa.u32(IbFspaSpid);
+    w->rgXaLeft[k] = static_cast<int32_t>(fspa.u32(IbFspaXaLeft));
+    w->rgYaTop[k] = static_cast<int32_t>(fspa.u32(IbFspaYaTop));
+    w->rgXaRight[k] = static_cast<int32_t>(fspa.u32(IbFspaXaRight));
+    w->rgYaBottom[k] = static_cast<int32_t>(fspa.u32(IbFspaYaBottom));
+    w->rgGrf[k] = fspa.u16(IbFspaGrf);
   }
 }
 
@@ -218,5 +222,5 @@ void txbx_handler(W97SubdocWindow* w, W97Proc* proc) {
   std::copy_n(cps.begin(), n + 1, w->rgCp);
   StoreTextLengths(cps, n, w->rgLen);
   const ItemBytes<kCbFtxbxs> boxes = ReadItems<kCbFtxbxs>(txt, w->iBase, n, proc);
-  for (uint32_t k = 0; k < boxes.count; ++k) w->rgRef[k] = boxes.item(k).u32(kFtxbxsLid);
+  for (uint32_t k = 0; k < boxes.count; ++k) w->rgRef[k] = boxes.item(k).u32(IbFtxbxsLid);
 }
